@@ -1,0 +1,50 @@
+// The tutor without a window: keys from a key script, pauses on a virtual clock (or real time),
+// every screen the program waits on written as a PNG, and a trace of the keys and pauses.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "backends/terminal_console.h"
+#include "screen/platform.h"
+
+namespace tutor {
+
+struct HeadlessOptions {
+    std::vector<std::uint8_t> keys;
+    std::string screens_dir;  // empty: no screens written
+    std::FILE* trace = nullptr;
+    bool real_time = false;
+    bool graphics_device = true;  // false: initgraph finds no device
+};
+
+class HeadlessPlatform final : public Platform {
+public:
+    explicit HeadlessPlatform(HeadlessOptions options);
+
+    int OpenGraphics() override;
+    void CloseGraphics() override {}
+    void Present(const Framebuffer& frame, WaitKind kind) override;
+    int NextKey() override;
+    void Pause(int milliseconds) override;
+    bool ConsoleWrite(std::string_view text) override;
+    void ConsoleMoveCursor(int column, int row) override;
+    void ConsoleClear() override;
+    void ConsoleTextMode(int mode) override;
+    void Diagnostic(std::string_view line) override;
+    [[noreturn]] void Exit(int status) override;
+
+    long long VirtualMilliseconds() const { return clock_ms_; }
+
+private:
+    HeadlessOptions options_;
+    TerminalConsole console_;
+    std::size_t next_key_ = 0;
+    int events_ = 0;
+    long long clock_ms_ = 0;
+    bool screen_write_failed_ = false;
+};
+
+}  // namespace tutor

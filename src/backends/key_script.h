@@ -1,0 +1,27 @@
+// Key scripts: UTF-8 text, one key per character, line breaks ignored. ASCII characters give
+// their codes and every other character its code page 862 code; named keys stand in angle
+// brackets (<Enter>, <F1>, <Up>, <lt> for "<", <N> for the raw code N).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tutor {
+
+struct KeyScriptError {
+    int line = 0;
+    int column = 0;  // in characters, 1-based
+    std::string message;
+};
+
+struct KeyScript {
+    std::vector<std::uint8_t> codes;
+    bool ok = true;
+    KeyScriptError error;
+};
+
+KeyScript ParseKeyScript(std::string_view text);
+
+}  // namespace tutor

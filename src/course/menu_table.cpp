@@ -1,0 +1,25 @@
+#include "course/menu_table.h"
+
+#include "screen/record_file.h"
+
+namespace tutor {
+
+MenuRecord CurrentMenu = {};
+
+void LoadMenu(std::int16_t n) {
+    RecordFile file;
+    AssignFile(file, kMenuTableFile, kMenuRecordSize);
+    ResetFile(file);
+    SeekRecord(file, n - 1);
+    ReadRecords(file, &CurrentMenu, 1);
+    CloseFile(file);
+    // The record has room for six items of 38 characters: larger counts from a damaged file are
+    // cut to what it holds.
+    if (CurrentMenu.ItemCount() > kMenuItems) CurrentMenu.SetItemCount(kMenuItems);
+    CurrentMenu.Title.normalise_length();
+    for (MenuLine& item : CurrentMenu.Items) item.normalise_length();
+}
+
+void ResetCurrentMenu() { CurrentMenu = MenuRecord{}; }
+
+}  // namespace tutor

@@ -1,0 +1,46 @@
+// The menu table f_tab.dat: six records of 275 bytes, the chapter menus of subjects 1-5 and, as
+// record 6, the subject menu.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/screen_text.h"
+
+namespace tutor {
+
+inline constexpr int kMenuRecordSize = 275;
+inline constexpr int kMenuItems = 6;
+inline constexpr int kSubjectMenuRecord = 6;
+inline constexpr const char* kMenuTableFile = "f_tab.dat";
+
+using MenuLine = ScreenText<38>;
+
+// One record, held byte for byte as the file has it.
+struct MenuRecord {
+    std::uint8_t item_count[2];  // 16-bit signed, little-endian
+    MenuLine Title;
+    MenuLine Items[kMenuItems];
+
+    // The number of items, the leave item included.
+    std::int16_t ItemCount() const {
+        return static_cast<std::int16_t>(item_count[0] | (item_count[1] << 8));
+    }
+    void SetItemCount(std::int16_t n) {
+        item_count[0] = static_cast<std::uint8_t>(n & 0xFF);
+        item_count[1] = static_cast<std::uint8_t>((n >> 8) & 0xFF);
+    }
+    // Item i, 1-based.
+    const MenuLine& Item(int i) const { return Items[i - 1]; }
+};
+static_assert(sizeof(MenuRecord) == kMenuRecordSize, "a menu record is 275 bytes");
+
+// The one menu in memory; every LoadMenu overwrites it whole.
+extern MenuRecord CurrentMenu;
+
+// Reads record n (1-6) of f_tab.dat into CurrentMenu. Reports nothing: a failure leaves the
+// pending input/output error set, and the next picture load stops the program.
+void LoadMenu(std::int16_t n);
+
+void ResetCurrentMenu();
+
+}  // namespace tutor

@@ -1,0 +1,43 @@
+// The question banks ftx1.que ... ftx5.que: one record of 1815 bytes per chapter, 55 lines of
+// 32 characters: question texts (1-25), solution blocks with the answer as their fifth line
+// (26-50), and hints (51-55).
+#pragma once
+
+#include <cstdint>
+
+#include "screen/screen_text.h"
+
+namespace tutor {
+
+inline constexpr int kChapterRecordSize = 1815;
+inline constexpr int kChapterLines = 55;
+inline constexpr int kQuestionsPerChapter = 5;
+
+using ChapterLine = ScreenText<32>;
+
+struct ChapterRecord {
+    ChapterLine Lines[kChapterLines];
+
+    // Record line k, 1-based.
+    ChapterLine& Line(int k) { return Lines[k - 1]; }
+    const ChapterLine& Line(int k) const { return Lines[k - 1]; }
+
+    // For question q (1-5): text line j (1-5), solution line j (1-4), the answer and the hint.
+    const ChapterLine& QuestionLine(int q, int j) const { return Line(5 * (q - 1) + j); }
+    const ChapterLine& SolutionLine(int q, int j) const { return Line(25 + 5 * (q - 1) + j); }
+    ChapterLine& AnswerLine(int q) { return Line(25 + 5 * q); }
+    const ChapterLine& AnswerLine(int q) const { return Line(25 + 5 * q); }
+    const ChapterLine& HintLine(int q) const { return Line(50 + q); }
+};
+static_assert(sizeof(ChapterRecord) == kChapterRecordSize, "a chapter record is 1815 bytes");
+
+// The chapter in memory; every LoadChapter overwrites it whole.
+extern ChapterRecord CurrentChapter;
+
+// Reads record n (chapter 1-4) of the question bank of subject s into CurrentChapter. Reports
+// nothing: a failure leaves the pending input/output error set for the next picture load.
+void LoadChapter(std::int16_t s, std::int16_t n);
+
+void ResetCurrentChapter();
+
+}  // namespace tutor

@@ -1,0 +1,48 @@
+#include "dialogue/answer_line.h"
+
+#include <cstdint>
+
+#include "screen/console.h"
+#include "screen/graphics.h"
+
+namespace tutor {
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kIgnoredKey = 30;
+
+void DrawCharacter(int x, int y, std::uint8_t code) { outtextxy(x, y, &code, 1); }
+
+}  // namespace
+
+AnswerText ReadAnswerLine(int x, int y) {
+    const std::uint8_t prompt[2] = {'>', ' '};
+    outtextxy(x - 2, y, prompt, 2);
+
+    AnswerText AnswerBuffer;
+    for (int i = 0; i < kAnswerBufferLength; ++i) AnswerBuffer.append(' ');
+    int CursorIndex = 1;
+
+    std::uint8_t key = 0;
+    do {
+        key = WaitForKey();
+        if (key == kEnter) {
+            // nothing is stored or drawn
+        } else if (key > kIgnoredKey) {
+            AnswerBuffer.set(CursorIndex, key);
+            ++CursorIndex;
+            DrawCharacter(x + 8 * CursorIndex, y, key);
+        } else if (key < kIgnoredKey && CursorIndex > 1) {
+            // An erase key: the last character is drawn again in colour 0, which wipes it.
+            const int remembered = getcolor();
+            setcolor(0);
+            DrawCharacter(x + 8 * CursorIndex, y, AnswerBuffer.at(CursorIndex - 1));
+            AnswerBuffer.set(CursorIndex - 1, ' ');
+            --CursorIndex;
+            setcolor(remembered);
+        }
+    } while (key != kEnter && CursorIndex != kAnswerLineEnd);
+    return AnswerBuffer;
+}
+
+}  // namespace tutor

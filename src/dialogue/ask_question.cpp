@@ -1,0 +1,62 @@
+#include "dialogue/ask_question.h"
+
+#include "dialogue/answer_feedback.h"
+#include "dialogue/answer_line.h"
+#include "dialogue/normal_form.h"
+#include "screen/graphics.h"
+
+namespace tutor {
+namespace {
+
+constexpr int kAnswerX = 155;
+constexpr int kAnswerY = 80;
+constexpr int kFirstCellX = 171;
+
+// The reply as the command test sees it: its first character position, which holds a blank
+// when the normal form is empty, so that an empty reply is never a command.
+struct Reply {
+    WorkingText text;
+    std::uint8_t first = ' ';
+
+    void Read() {
+        first = ' ';
+        text = CopyText<255>(NormalForm(ReadAnswerLine(kAnswerX, kAnswerY)));
+        if (!text.empty()) first = text.chars[0];
+    }
+};
+
+void EraseRequestLetter() {
+    const int remembered = getcolor();
+    setcolor(0);
+    const std::uint8_t lower = 'c';
+    const std::uint8_t upper = 'C';
+    outtextxy(kFirstCellX, kAnswerY, &lower, 1);
+    outtextxy(kFirstCellX, kAnswerY, &upper, 1);
+    setcolor(remembered);
+}
+
+}  // namespace
+
+bool AskQuestion(std::int16_t& CorrectCount, ScreenText<38> ExpectedAnswer, std::int16_t QuestionNo,
+                 std::int16_t& HintCount, bool CompactLayout) {
+    const AnswerText expected = ExpectedAnswer;
+    Reply reply;
+    reply.Read();
+
+    if (reply.first == 'Q') return false;
+    if (reply.first == 'C') {
+        outtextxy(10, 110, HintLineWithLabel(QuestionNo));
+        ++HintCount;
+        EraseRequestLetter();
+        // The second reply is judged as it stands; it is not taken as a command.
+        reply.Read();
+    }
+
+    if (SameText(reply.text, NormalForm(expected)))
+        PraiseCorrectAnswer(CorrectCount);
+    else
+        ShowCorrection(QuestionNo, CompactLayout);
+    return true;
+}
+
+}  // namespace tutor

@@ -1,0 +1,16 @@
+// The two grade reports: the previous run's grades beside the present run's, for the chapters
+// of one subject or for the subjects.
+#pragma once
+
+#include <cstdint>
+
+namespace tutor {
+
+// Lists the chapters of subject s (the chapter menu in CurrentMenu), forms and shows the
+// subject grade, saves the grade book, and waits for a key.
+void ShowSubjectReport(std::int16_t s);
+
+// Lists the subjects (the subject menu in CurrentMenu) and the overall grade; waits for a key.
+void ShowOverallReport();
+
+}  // namespace tutor

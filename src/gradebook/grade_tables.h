@@ -1,0 +1,64 @@
+// The grade book: the previous run's grades, as the file `grades` held them at start-up, and
+// the present run's, which are written back to the file each time a subject is left.
+#pragma once
+
+#include <cstdint>
+
+namespace tutor {
+
+inline constexpr std::int16_t NoGrade = -1;
+inline constexpr int kGradeRows = 6;     // subjects 1-5, and a sixth row kept like the others
+inline constexpr int kGradeColumns = 5;  // the subject grade, then chapters 1-4
+inline constexpr int kGradesFileBytes = 60;
+inline constexpr const char* kGradesFile = "grades";
+
+// Six rows of five words, kept in the order of the file: row by row, column 0 first.
+struct GradeTable {
+    static constexpr int kCells = kGradeRows * kGradeColumns;
+    std::int16_t cells[kCells];
+
+    // Row 1-6, column 0-4. A column past 4 runs on into the next row, as the table lies in
+    // memory (a menu of more than four chapters reaches there); a cell outside the table reads
+    // as NoGrade and takes no writes.
+    std::int16_t& at(int row, int column) {
+        const int k = Index(row, column);
+        if (k < 0) {
+            outside_ = NoGrade;
+            return outside_;
+        }
+        return cells[k];
+    }
+    std::int16_t at(int row, int column) const {
+        const int k = Index(row, column);
+        return k < 0 ? NoGrade : cells[k];
+    }
+
+private:
+    static constexpr int Index(int row, int column) {
+        const int k = (row - 1) * kGradeColumns + column;
+        return (row < 1 || column < 0 || k >= kCells) ? -1 : k;
+    }
+    std::int16_t outside_ = NoGrade;
+};
+
+extern GradeTable PreviousGrades;
+extern GradeTable CurrentGrades;
+
+// A value is a grade when it lies in 0-100; every other value counts as no grade.
+constexpr bool IsGrade(int value) { return value >= 0 && value <= 100; }
+
+void ClearCurrentGrades();
+
+// Fills PreviousGrades from the file, creating it filled with NoGrade when it cannot be opened.
+// A short file is no error: missing words stay NoGrade.
+void LoadGrades();
+
+// Writes the whole of CurrentGrades over the first 60 bytes of the existing file, in one write,
+// flushed to the disk before the file is closed. Bytes behind byte 59 stay.
+void SaveGrades();
+
+// n > 0: the rounded mean of the chapter grades of subject n; n <= 0: of the subject grades.
+// NoGrade when the grades counted add up to 0.
+std::int16_t AverageGrade(std::int16_t n);
+
+}  // namespace tutor

@@ -1,0 +1,53 @@
+#include "lesson/chapter_run.h"
+
+#include "course/question_bank.h"
+#include "dialogue/ask_question.h"
+#include "gradebook/chapter_score.h"
+#include "screen/console.h"
+#include "screen/graphics.h"
+#include "screen/picture.h"
+
+namespace tutor {
+
+std::int16_t RunChapter(std::int16_t subject, std::int16_t chapter) {
+    LoadChapter(subject, chapter);
+    std::int16_t CorrectCount = 0;
+    std::int16_t HintCount = 0;
+    std::int16_t QuestionNo = 1;
+    bool going_on = true;
+    // Chapters 3 and 4 of subject 3 have their lines closer together.
+    const bool CompactLayout = subject == 3 && chapter >= 3;
+
+    while (going_on && QuestionNo <= kQuestionsPerChapter) {
+        DrawQuestionFrame();
+        ShowQuestionText(QuestionNo, CompactLayout);
+        const int remembered = getcolor();
+        setcolor(14);
+        going_on = AskQuestion(CorrectCount, CopyText<38>(CurrentChapter.AnswerLine(QuestionNo)), QuestionNo,
+                               HintCount, CompactLayout);
+        setcolor(remembered);
+        PauseMs(1000);
+        ++QuestionNo;
+    }
+    if (going_on) return ChapterScore(CorrectCount, kQuestionsPerChapter, HintCount);
+    return 0;
+}
+
+void DrawQuestionFrame() {
+    ShowPicture("blank", 0, 50, 0);
+    setcolor(2);
+    bar(1, 1, 310, 10);
+    bar(1, 1, 10, 190);
+    bar(300, 1, 310, 190);
+    bar(1, 180, 310, 190);
+}
+
+void ShowQuestionText(std::int16_t q, bool compact) {
+    for (int j = 1; j <= 5; ++j) {
+        int y = 10 + 10 * j;
+        if (compact) y -= 2 * j;
+        outtextxy(30, y, CurrentChapter.QuestionLine(q, j));
+    }
+}
+
+}  // namespace tutor

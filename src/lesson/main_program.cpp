@@ -1,0 +1,55 @@
+#include "lesson/main_program.h"
+
+#include <cstdint>
+
+#include "course/menu_table.h"
+#include "gradebook/grade_reports.h"
+#include "gradebook/grade_tables.h"
+#include "lesson/chapter_run.h"
+#include "lesson/introduction.h"
+#include "lesson/menu_screen.h"
+#include "screen/console.h"
+#include "screen/graphics_start.h"
+#include "screen/picture.h"
+
+namespace tutor {
+namespace {
+
+constexpr std::int16_t kSubjects = 5;
+
+// The chapter menu of subject s, until the pupil leaves it; then the subject report.
+void RunSubject(std::int16_t s) {
+    LoadMenu(s);
+    const std::int16_t n = CurrentMenu.ItemCount();
+    std::int16_t c;
+    do {
+        c = ChooseFromMenu();
+        if (c >= 1 && c <= n - 1) CurrentGrades.at(s, c) = RunChapter(s, c);
+    } while (c >= 0 && c <= n - 1);
+    ShowSubjectReport(s);
+}
+
+}  // namespace
+
+int MainProgram() {
+    StartGraphics();
+    ShowPicture("forward1", 0, -60, 0);
+    WaitForKey();
+    ClearCurrentGrades();
+    LoadGrades();
+    ShowIntroduction();
+
+    std::int16_t s;
+    do {
+        LoadMenu(6);
+        s = ChooseFromMenu();
+        if (s >= 1 && s <= kSubjects) RunSubject(s);
+    } while (s >= 0 && s <= kSubjects);
+
+    ShowOverallReport();
+    ShowPicture("end", 0, -40, 0);
+    StopGraphics();
+    return 0;
+}
+
+}  // namespace tutor

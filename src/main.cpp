@@ -1,0 +1,107 @@
+// The command line: picks the backend, changes directory, runs the tutor.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "backends/headless_platform.h"
+#include "backends/key_script.h"
+#include "lesson/main_program.h"
+#include "screen/platform.h"
+
+#ifndef TUTOR_VERSION
+#define TUTOR_VERSION "0.0.0"
+#endif
+
+namespace {
+
+constexpr int kUsageError = 64;
+
+[[noreturn]] void UsageError(const std::string& message) {
+    std::fprintf(stderr, "tutor: %s\n", message.c_str());
+    std::exit(kUsageError);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"A mathematics tutor for the 4-5 unit matriculation exam: subjects, chapters, five questions a\n"
+                 "chapter, hints and a grade book, on a 320 x 200 four-colour screen."};
+    std::string directory;
+    bool headless = false;
+    std::string keys_file;
+    std::string screens_dir;
+    std::string trace_file;
+    bool real_time = false;
+    app.add_option("-C", directory, "change into DIR before anything else; all files are then the ones in DIR")
+        ->option_text("DIR");
+    app.add_flag("--headless", headless, "no window: keys come only from --keys, pauses take no real time");
+    app.add_option("--keys", keys_file, "read keys from a key script (UTF-8, one key per character)")
+        ->option_text("FILE");
+    app.add_option("--screens", screens_dir, "write the screen as NNNN-key.png or NNNN-pause.png at every wait")
+        ->option_text("DIR");
+    app.add_option("--trace", trace_file, "write one line per key consumed and per pause")->option_text("FILE");
+    app.add_flag("--real-time", real_time, "pauses take their real time also headless");
+    app.set_version_flag("--version", std::string("tutor ") + TUTOR_VERSION);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::printf("%s", app.help().c_str());
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::printf("tutor %s\n", TUTOR_VERSION);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        UsageError(std::string(e.what()) + " (see tutor --help)");
+    }
+
+    if (!directory.empty() && ::chdir(directory.c_str()) != 0)
+        UsageError("cannot change into " + directory + ": " + std::strerror(errno));
+
+    tutor::HeadlessOptions options;
+    if (!keys_file.empty()) {
+        std::string text;
+        if (!ReadWholeFile(keys_file, text)) UsageError("cannot read the key script " + keys_file + ": " + std::strerror(errno));
+        tutor::KeyScript script = tutor::ParseKeyScript(text);
+        if (!script.ok)
+            UsageError(keys_file + ":" + std::to_string(script.error.line) + ":" + std::to_string(script.error.column) +
+                       ": " + script.error.message);
+        options.keys = std::move(script.codes);
+    }
+    if (!screens_dir.empty()) {
+        if (::mkdir(screens_dir.c_str(), 0777) != 0 && errno != EEXIST)
+            UsageError("cannot make the screens folder " + screens_dir + ": " + std::strerror(errno));
+        struct stat st;
+        if (::stat(screens_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            UsageError("the screens folder " + screens_dir + " is not a folder");
+        options.screens_dir = screens_dir;
+    }
+    if (!trace_file.empty()) {
+        options.trace = std::fopen(trace_file.c_str(), "w");
+        if (options.trace == nullptr) UsageError("cannot write the trace " + trace_file + ": " + std::strerror(errno));
+    }
+    options.real_time = real_time || !headless;
+    // The desktop window is not part of this build yet: without --headless there is no display.
+    options.graphics_device = headless;
+
+    static tutor::HeadlessPlatform platform(std::move(options));
+    tutor::SetPlatform(&platform);
+    const int status = tutor::MainProgram();
+    platform.Exit(status);
+}

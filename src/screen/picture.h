@@ -1,0 +1,31 @@
+// Pictures: files of 128-byte records of run bytes (colour in bits 7-6, run length - 1 in bits
+// 5-0), filling rows of 198 pixels from the top left, each run drawn as a horizontal line.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tutor {
+
+inline constexpr int kPictureRecordSize = 128;
+inline constexpr int kPictureMaxRecords = 20;
+inline constexpr int kPictureBufferSize = 2600;
+inline constexpr int kPictureRowWidth = 198;
+
+// Clears the whole screen to the background colour and draws the picture `name` (".pic" is
+// appended) with picture pixel (X, Y) at screen (X - dx, Y - dy).
+void ShowPicture(std::string_view name, int background, int dx, int dy);
+
+// Reads the picture file whole into PictureBuffer and draws it run by run. A file that cannot
+// be opened, sized, read or closed, or an input/output error left pending before, stops the
+// program with the runtime's error report. Only the first 20 records are read.
+void DrawPicture(std::string_view file_name, int dx, int dy);
+
+// Draws decoded runs from a buffer; the part of DrawPicture after the file is read.
+void DrawPictureRuns(const std::uint8_t* bytes, int count, int dx, int dy);
+
+// The picture module's memory, cleared for a fresh run.
+void ResetPictures();
+const std::uint8_t* PictureBuffer();
+
+}  // namespace tutor

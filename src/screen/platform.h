@@ -1,0 +1,58 @@
+// The seam between the tutor and whatever puts its screen somewhere (a key script and PNG files,
+// a desktop window, a browser canvas). The program asks the platform for the next key and for a
+// pause, hands it the frame whenever it is about to wait, and gives it the console's text; nothing
+// else crosses.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tutor {
+
+struct Framebuffer {
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 200;
+    // One byte a pixel, row by row: the colour number exactly as it was drawn.
+    std::uint8_t pixels[kWidth * kHeight];
+
+    std::uint8_t at(int x, int y) const { return pixels[y * kWidth + x]; }
+};
+
+enum class WaitKind { Key, Pause };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Opens the graphics device: 0, or a negative graphics status when there is none.
+    virtual int OpenGraphics() = 0;
+    virtual void CloseGraphics() = 0;
+
+    // The screen as it stands, handed over each time the program begins to wait.
+    virtual void Present(const Framebuffer& frame, WaitKind kind) = 0;
+    // Blocks until a key code (0-255) is there. Keys typed earlier come first.
+    virtual int NextKey() = 0;
+    // Blocks for the given time; keys typed meanwhile stay queued.
+    virtual void Pause(int milliseconds) = 0;
+
+    // Console output. ConsoleWrite returns false when the text could not be written.
+    virtual bool ConsoleWrite(std::string_view text) = 0;
+    virtual void ConsoleMoveCursor(int column, int row) = 0;
+    virtual void ConsoleClear() = 0;
+    virtual void ConsoleTextMode(int mode) = 0;
+
+    // One plain-language line for the person at the machine (standard error on a desktop).
+    virtual void Diagnostic(std::string_view line) = 0;
+
+    // Ends the program with the given exit status; never returns.
+    [[noreturn]] virtual void Exit(int status) = 0;
+};
+
+// The platform in use. A test or a backend installs its own; there is always one.
+Platform& CurrentPlatform();
+void SetPlatform(Platform* platform);
+
+// Ends the program through the platform in use.
+[[noreturn]] void EndProgram(int status);
+
+}  // namespace tutor

@@ -1,0 +1,192 @@
+#include "screen/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace tutor {
+namespace {
+
+int g_pending = 0;
+char g_detail[320] = {};
+
+void Fail(int code, const char* format, const char* a, const char* b = "") {
+    g_pending = code;
+    std::snprintf(g_detail, sizeof g_detail, format, a, b);
+}
+
+// The code a failed open reports, as the programs of its day knew them.
+int OpenErrorCode(int error) {
+    switch (error) {
+        case ENOENT: return kIoFileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return kIoPathNotFound;
+        case EMFILE:
+        case ENFILE: return kIoTooManyOpenFiles;
+        default: return kIoAccessDenied;
+    }
+}
+
+// A file none of whose write permission bits is set is read-only for everyone, root included.
+bool MarkedReadOnly(const char* name) {
+    struct stat st;
+    if (::stat(name, &st) != 0) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool RequireOpen(RecordFile& file, const char* operation) {
+    if (file.handle >= 0) return true;
+    g_pending = kIoFileNotOpen;
+    if (file.open_failure[0] != '\0')
+        std::snprintf(g_detail, sizeof g_detail, "%s, so it could not be %s", file.open_failure, operation);
+    else
+        std::snprintf(g_detail, sizeof g_detail, "%s could not be %s: it is not open", file.name, operation);
+    return false;
+}
+
+void OpenWith(RecordFile& file, int flags, const char* what) {
+    if (file.handle >= 0) {
+        ::close(file.handle);
+        file.handle = -1;
+    }
+    file.open_failure[0] = '\0';
+    int code = 0;
+    const char* reason = nullptr;
+    if (MarkedReadOnly(file.name)) {
+        code = kIoAccessDenied;
+        reason = "it is marked read-only";
+    } else {
+        int fd;
+        do {
+            fd = ::open(file.name, flags | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            file.handle = fd;
+            return;
+        }
+        code = OpenErrorCode(errno);
+        reason = std::strerror(errno);
+    }
+    std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be %s: %s", file.name, what,
+                  reason);
+    g_pending = code;
+    std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
+}
+
+}  // namespace
+
+void AssignFile(RecordFile& file, std::string_view name, int record_size) {
+    if (file.handle >= 0) ::close(file.handle);
+    file = RecordFile{};
+    const std::size_t n = name.size() < sizeof file.name - 1 ? name.size() : sizeof file.name - 1;
+    std::memcpy(file.name, name.data(), n);
+    file.name[n] = '\0';
+    file.record_size = record_size > 0 ? record_size : 1;
+}
+
+void ResetFile(RecordFile& file) { OpenWith(file, O_RDWR, "opened for reading and writing"); }
+
+void RewriteFile(RecordFile& file) { OpenWith(file, O_RDWR | O_CREAT | O_TRUNC, "created"); }
+
+void SeekRecord(RecordFile& file, long record) {
+    if (!RequireOpen(file, "positioned")) return;
+    const off_t at = static_cast<off_t>(record) * file.record_size;
+    if (record < 0 || ::lseek(file.handle, at, SEEK_SET) < 0)
+        Fail(kIoReadError, "%s could not be positioned: %s", file.name, std::strerror(errno ? errno : EINVAL));
+}
+
+long ReadRecords(RecordFile& file, void* buffer, int count) {
+    if (!RequireOpen(file, "read")) return 0;
+    const long wanted = static_cast<long>(count) * file.record_size;
+    const off_t start = ::lseek(file.handle, 0, SEEK_CUR);
+    long got = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (got < wanted) {
+        const ssize_t n = ::read(file.handle, bytes + got, static_cast<std::size_t>(wanted - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Fail(kIoReadError, "%s could not be read: %s", file.name, std::strerror(errno));
+            return got;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    if (got < wanted) {
+        g_pending = kIoReadError;
+        std::snprintf(g_detail, sizeof g_detail,
+                      "%s is too short: %ld bytes were to be read from byte %ld, the file held only %ld of them",
+                      file.name, wanted, static_cast<long>(start), got);
+    }
+    return got;
+}
+
+void WriteRecords(RecordFile& file, const void* buffer, int count) {
+    if (!RequireOpen(file, "written")) return;
+    const long wanted = static_cast<long>(count) * file.record_size;
+    long done = 0;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    while (done < wanted) {
+        const ssize_t n = ::write(file.handle, bytes + done, static_cast<std::size_t>(wanted - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Fail(kIoWriteError, "%s could not be written: %s", file.name,
+                 n < 0 ? std::strerror(errno) : "nothing more could be written");
+            return;
+        }
+        done += n;
+    }
+}
+
+long FileSizeInRecords(RecordFile& file) {
+    if (!RequireOpen(file, "measured")) return 0;
+    struct stat st;
+    if (::fstat(file.handle, &st) != 0) {
+        Fail(kIoReadError, "the size of %s could not be found: %s", file.name, std::strerror(errno));
+        return 0;
+    }
+    return static_cast<long>(st.st_size / file.record_size);
+}
+
+void FlushToDisk(RecordFile& file) {
+    if (!RequireOpen(file, "flushed")) return;
+    if (::fsync(file.handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
+        Fail(kIoWriteError, "%s could not be flushed to the disk: %s", file.name, std::strerror(errno));
+}
+
+void CloseFile(RecordFile& file) {
+    if (!RequireOpen(file, "closed")) return;
+    const int fd = file.handle;
+    file.handle = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        Fail(kIoWriteError, "%s could not be closed: %s", file.name, std::strerror(errno));
+}
+
+int IoResult() {
+    const int code = g_pending;
+    g_pending = 0;
+    g_detail[0] = '\0';
+    return code;
+}
+
+int PendingIoError() { return g_pending; }
+
+const char* PendingIoErrorDetail() { return g_detail; }
+
+void SetPendingIoError(int code, std::string_view detail) {
+    g_pending = code;
+    const std::size_t n = detail.size() < sizeof g_detail - 1 ? detail.size() : sizeof g_detail - 1;
+    std::memcpy(g_detail, detail.data(), n);
+    g_detail[n] = '\0';
+}
+
+void ResetFileService() {
+    g_pending = 0;
+    g_detail[0] = '\0';
+}
+
+}  // namespace tutor

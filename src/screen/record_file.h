@@ -1,0 +1,63 @@
+// Files of fixed-size records in the current directory, with the program-wide pending
+// input/output error.
+//
+// A failing operation sets the pending code to its own, overwriting an earlier one; a successful
+// one leaves it alone; and every operation is carried out whatever code is pending. Every file is
+// opened for reading and writing, also when it is only read, so a file marked read-only (none of
+// its write permission bits set) can be neither opened nor created: code 5, whoever runs us.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tutor {
+
+inline constexpr int kIoFileNotFound = 2;
+inline constexpr int kIoPathNotFound = 3;
+inline constexpr int kIoTooManyOpenFiles = 4;
+inline constexpr int kIoAccessDenied = 5;
+inline constexpr int kIoReadError = 100;
+inline constexpr int kIoWriteError = 101;
+inline constexpr int kIoFileNotOpen = 103;
+
+struct RecordFile {
+    char name[64] = {};
+    int record_size = 1;
+    int handle = -1;
+    // Why the last open of this file failed, so that the operations after it can say so.
+    char open_failure[192] = {};
+};
+
+// Binds the handle to a file name (no directory) and a record size. The file is not opened.
+void AssignFile(RecordFile& file, std::string_view name, int record_size);
+
+// Opens the existing file for reading and writing, at its first record.
+void ResetFile(RecordFile& file);
+// Creates the file for reading and writing, or empties it when it exists.
+void RewriteFile(RecordFile& file);
+
+// Positions at a record counted from 0.
+void SeekRecord(RecordFile& file, long record);
+// Reads `count` records into the buffer; when the file ends inside them, the bytes it holds are
+// placed and the code 100 is set. Returns the number of bytes placed.
+long ReadRecords(RecordFile& file, void* buffer, int count);
+// Writes `count` records in one write. A write cut short sets 101.
+void WriteRecords(RecordFile& file, const void* buffer, int count);
+// The size of the file in whole records.
+long FileSizeInRecords(RecordFile& file);
+// Brings what was written to the disk itself before the file is closed.
+void FlushToDisk(RecordFile& file);
+void CloseFile(RecordFile& file);
+
+// The pending code, collected: returns it and clears it.
+int IoResult();
+// The pending code, only looked at.
+int PendingIoError();
+// What failed, in plain language: the file, the operation and the reason.
+const char* PendingIoErrorDetail();
+void SetPendingIoError(int code, std::string_view detail);
+
+// No error pending; for a fresh run.
+void ResetFileService();
+
+}  // namespace tutor

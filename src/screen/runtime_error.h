@@ -1,0 +1,13 @@
+// The runtime's error report: "Runtime error ", the code, " at ", the place of the failing
+// check, "." and a line end on the console, one plain-language line about what failed for the
+// person at the machine, and the code as the exit status.
+#pragma once
+
+namespace tutor {
+
+[[noreturn]] void RuntimeErrorReport(int code, const char* place);
+
+// Stops the program with the report when an input/output error is pending.
+void CheckIoError(const char* place);
+
+}  // namespace tutor

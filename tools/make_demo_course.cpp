@@ -1,0 +1,239 @@
+// Writes a small demonstration course into a folder: the menu table, five question banks and
+// the four pictures, with a key script that tours a lesson.
+//   make_demo_course DIR
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "course_files.h"
+
+namespace cf = tutor::course_files;
+
+namespace {
+
+constexpr int kMenuWidth = 35;      // items at x = 40 up to the right edge
+constexpr int kTitleWidth = 37;     // the title at x = 20
+constexpr int kLineWidth = 32;      // question and solution lines at x = 30
+constexpr int kHintWidth = 32;      // the hint at x = 10, its label after it
+
+std::string Rtl(const std::string& logical, int width) { return cf::VisualRightToLeft(logical, width); }
+std::string Ltr(const std::string& text, int width) { return cf::RightAligned(text, width); }
+
+using Rows = std::vector<std::array<std::uint8_t, 198>>;
+
+Rows Canvas(int height) { return Rows(static_cast<std::size_t>(height), std::array<std::uint8_t, 198>{}); }
+
+void Fill(Rows& rows, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < 198)
+                rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = colour;
+}
+
+void Disc(Rows& rows, int cx, int cy, int r, std::uint8_t colour) {
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) Fill(rows, x, y, x, y, colour);
+}
+
+// The title: a sun over three bands, framed.
+Rows TitlePicture() {
+    Rows rows = Canvas(160);
+    Fill(rows, 0, 0, 197, 1, 3);
+    Fill(rows, 0, 158, 197, 159, 3);
+    Fill(rows, 0, 0, 1, 159, 3);
+    Fill(rows, 196, 0, 197, 159, 3);
+    Disc(rows, 99, 60, 34, 3);
+    Disc(rows, 99, 60, 26, 2);
+    for (int band = 0; band < 3; ++band) Fill(rows, 12 + band * 8, 110 + band * 12, 185 - band * 8, 115 + band * 12, 1);
+    return rows;
+}
+
+// The menu background: hills and a moon low on the left, a yellow line at the foot.
+Rows MenuPicture() {
+    Rows rows = Canvas(199);
+    Disc(rows, 60, 150, 12, 3);
+    for (int x = 0; x < 198; ++x) {
+        const int top = 170 + static_cast<int>(12 * std::sin(x / 17.0));
+        Fill(rows, x, top, x, 196, 1);
+    }
+    Fill(rows, 0, 198, 197, 198, 3);
+    return rows;
+}
+
+// The plain background: a thin frame in green, its foot in yellow.
+Rows PlainPicture() {
+    Rows rows = Canvas(198);
+    Fill(rows, 0, 0, 197, 0, 1);
+    Fill(rows, 0, 0, 0, 197, 1);
+    Fill(rows, 197, 0, 197, 197, 1);
+    Fill(rows, 0, 197, 197, 197, 3);
+    return rows;
+}
+
+// The end picture: a smiling face.
+Rows EndPicture() {
+    Rows rows = Canvas(150);
+    Disc(rows, 99, 75, 60, 3);
+    Disc(rows, 77, 55, 8, 0);
+    Disc(rows, 121, 55, 8, 0);
+    for (int x = 70; x <= 128; ++x) {
+        const int y = 95 + static_cast<int>(std::sqrt(std::max(0.0, 900.0 - (x - 99) * (x - 99))) / 2.5);
+        Fill(rows, x, y, x, y + 3, 2);
+    }
+    return rows;
+}
+
+cf::Question Equation(int a, int b, int c) {
+    // a x + b = c
+    cf::Question q;
+    q.text[0] = Rtl("פתרו את המשוואה:", kLineWidth);
+    q.text[1] = Ltr(std::to_string(a) + "x + " + std::to_string(b) + " = " + std::to_string(c), kLineWidth);
+    q.text[2] = Rtl("ורשמו את התשובה בצורה x=...", kLineWidth);
+    const int x = (c - b) / a;
+    q.solution[0] = Ltr(std::to_string(a) + "x = " + std::to_string(c) + " - " + std::to_string(b), kLineWidth);
+    q.solution[1] = Ltr(std::to_string(a) + "x = " + std::to_string(c - b), kLineWidth);
+    q.solution[2] = Ltr("x = " + std::to_string(c - b) + "/" + std::to_string(a), kLineWidth);
+    q.solution[3] = "";
+    q.answer = "x=" + std::to_string(x);
+    q.hint = Rtl("העבירו אגף וחלקו במקדם", kHintWidth);
+    return q;
+}
+
+cf::Question Sum(const std::string& logical_question, const std::string& formula, const std::string& answer,
+                 const std::string& logical_hint, const std::string& solution) {
+    cf::Question q;
+    q.text[0] = Rtl(logical_question, kLineWidth);
+    q.text[1] = Ltr(formula, kLineWidth);
+    q.solution[0] = Ltr(solution, kLineWidth);
+    q.answer = answer;
+    q.hint = Rtl(logical_hint, kHintWidth);
+    return q;
+}
+
+cf::Chapter EquationsChapter() {
+    return {Equation(2, 3, 11), Equation(3, 4, 19), Equation(5, 1, 21), Equation(4, 6, 30), Equation(7, 2, 30)};
+}
+
+cf::Chapter PowersChapter() {
+    return {Sum("חשבו:", "2^5", "32", "כפלו את 2 בעצמו", "2*2*2*2*2 = 32"),
+            Sum("חשבו:", "(a+b)^2 - (a-b)^2", "4ab", "פתחו את שני הסוגריים", "a^2+2ab+b^2-(a^2-2ab+b^2)"),
+            Sum("חשבו:", "10^3 / 10", "100", "חסרו מעריכים", "10^(3-1) = 100"),
+            Sum("חשבו:", "3^2 + 4^2", "25", "שני ריבועים", "9 + 16 = 25"),
+            Sum("חשבו:", "(x^2)^3", "x^6", "כפלו מעריכים", "x^(2*3) = x^6")};
+}
+
+cf::Chapter GeometryChapter() {
+    return {Sum("שטח ריבוע שצלעו 6 הוא:", "", "36", "צלע כפול צלע", "6*6 = 36"),
+            Sum("היקף מעגל שרדיוסו 1 הוא:", "", "2\xEF", "פעמיים פאי כפול הרדיוס", "2*\xEF*1"),
+            Sum("סכום זוויות במשולש:", "", "180", "זה מספר קבוע", "180"),
+            Sum("אלכסון ריבוע שצלעו 1:", "", "\xFB" "2", "משפט פיתגורס", "1^2 + 1^2 = 2"),
+            Sum("שטח משולש שבסיסו 4 וגובהו 3:", "", "6", "חצי בסיס כפול גובה", "4*3/2 = 6")};
+}
+
+cf::Chapter TrigonometryChapter() {
+    return {Sum("חשבו:", "sin(90)", "1", "זווית ישרה", "sin 90 = 1"),
+            Sum("חשבו:", "cos(0)", "1", "ההתחלה של המעגל", "cos 0 = 1"),
+            Sum("חשבו:", "sin^2(x) + cos^2(x)", "1", "זהות יסודית", "= 1"),
+            Sum("חשבו:", "tan(45)", "1", "ניצבים שווים", "tan 45 = 1"),
+            Sum("חשבו:", "sin(30)", "0.5", "חצי", "sin 30 = 1/2")};
+}
+
+cf::Chapter CalculusChapter() {
+    return {Sum("גזרו:", "f(x) = x^2", "2x", "הורידו את המעריך", "f'(x) = 2x"),
+            Sum("גזרו:", "f(x) = 3x", "3", "נגזרת של קו ישר", "f'(x) = 3"),
+            Sum("גזרו:", "f(x) = x^3", "3x^2", "הורידו את המעריך", "f'(x) = 3x^2"),
+            Sum("גזרו:", "f(x) = 7", "0", "נגזרת של קבוע", "f'(x) = 0"),
+            Sum("גזרו:", "f(x) = x^2 + x", "2x+1", "גזרו כל איבר", "f'(x) = 2x + 1")};
+}
+
+cf::Chapter ProbabilityChapter() {
+    return {Sum("מטילים מטבע. הסיכוי לעץ:", "", "1/2", "שתי אפשרויות", "1/2"),
+            Sum("מטילים קובייה. הסיכוי ל-6:", "", "1/6", "שש אפשרויות", "1/6"),
+            Sum("שני מטבעות. הסיכוי לשני עצים:", "", "1/4", "כפלו הסתברויות", "1/2 * 1/2 = 1/4"),
+            Sum("בכמה דרכים מסדרים 3 ספרים?", "", "6", "עצרת", "3*2*1 = 6"),
+            Sum("קובייה. הסיכוי למספר זוגי:", "", "1/2", "שלוש מתוך שש", "3/6 = 1/2")};
+}
+
+bool Write(const std::string& dir, const std::string& name, const cf::Bytes& bytes) {
+    if (cf::WriteFile(dir + "/" + name, bytes)) return true;
+    std::fprintf(stderr, "make_demo_course: cannot write %s/%s\n", dir.c_str(), name.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_demo_course DIR\n");
+        return 64;
+    }
+    const std::string dir = argv[1];
+
+    struct Subject {
+        std::string name;
+        std::vector<std::string> chapters;
+        std::vector<cf::Chapter> banks;
+    };
+    const std::vector<Subject> subjects = {
+        {"אלגברה", {"משוואות ממעלה ראשונה", "חזקות"}, {EquationsChapter(), PowersChapter()}},
+        {"גאומטריה", {"שטחים והיקפים"}, {GeometryChapter()}},
+        {"טריגונומטריה", {"ערכים מיוחדים"}, {TrigonometryChapter()}},
+        {"חשבון דיפרנציאלי", {"נגזרות"}, {CalculusChapter()}},
+        {"הסתברות", {"הסתברות בסיסית"}, {ProbabilityChapter()}},
+    };
+
+    cf::Bytes table;
+    cf::Menu subject_menu;
+    subject_menu.title = Rtl("תפריט נושאים - קורס לדוגמה", kTitleWidth);
+    for (std::size_t s = 0; s < subjects.size(); ++s) {
+        const Subject& subject = subjects[s];
+        cf::Menu menu;
+        menu.title = Rtl(subject.name, kTitleWidth);
+        for (std::size_t c = 0; c < subject.chapters.size(); ++c)
+            menu.items.push_back(Rtl(std::to_string(c + 1) + ". " + subject.chapters[c], kMenuWidth));
+        menu.items.push_back(Rtl(std::to_string(subject.chapters.size() + 1) + ". " + "חזרה לתפריט הנושאים", kMenuWidth));
+        const cf::Bytes record = cf::MenuRecordBytes(menu);
+        table.insert(table.end(), record.begin(), record.end());
+        subject_menu.items.push_back(Rtl(std::to_string(s + 1) + ". " + subject.name, kMenuWidth));
+
+        cf::Bytes bank;
+        for (const cf::Chapter& chapter : subject.banks) {
+            const cf::Bytes r = cf::ChapterRecordBytes(chapter);
+            bank.insert(bank.end(), r.begin(), r.end());
+        }
+        if (!Write(dir, "ftx" + std::to_string(s + 1) + ".que", bank)) return 1;
+    }
+    subject_menu.items.push_back(Rtl("6. סיום", kMenuWidth));
+    const cf::Bytes record = cf::MenuRecordBytes(subject_menu);
+    table.insert(table.end(), record.begin(), record.end());
+    if (!Write(dir, "f_tab.dat", table)) return 1;
+
+    if (!Write(dir, "forward1.pic", cf::EncodePicture(TitlePicture()))) return 1;
+    if (!Write(dir, "wolf.pic", cf::EncodePicture(MenuPicture()))) return 1;
+    if (!Write(dir, "blank.pic", cf::EncodePicture(PlainPicture()))) return 1;
+    if (!Write(dir, "end.pic", cf::EncodePicture(EndPicture()))) return 1;
+
+    // A tour of a lesson, one screen a line: the title and the introduction, algebra, its first
+    // chapter (right, a hint, wrong, right, right), the second chapter left at once, the leave
+    // item, the reports and the end picture.
+    std::ofstream tour(dir + "/tour.keys");
+    tour << "<Space>\n<Space>\n<Space>\n"
+            "1\n1\n"
+            "x=4<Enter>\n"
+            "c<Enter>x=5<Enter>\n"
+            "x=3<Enter><Enter>\n"
+            "x = 6<Enter>\n"
+            "X=4<Enter>\n"
+            "2\nq<Enter>\n"
+            "3\n<Enter>\n"
+            "6\n<Enter>\n<Enter>\n";
+    if (!tour) {
+        std::fprintf(stderr, "make_demo_course: cannot write %s/tour.keys\n", dir.c_str());
+        return 1;
+    }
+    return 0;
+}
