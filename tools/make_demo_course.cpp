@@ -64,12 +64,11 @@ Rows MenuPicture() {
     return rows;
 }
 
-// The plain background: a thin frame in green, its foot in yellow.
+// The plain background: a green rule at the top, a yellow one at the foot; nothing upright,
+// since the question screen shows it shifted.
 Rows PlainPicture() {
     Rows rows = Canvas(198);
     Fill(rows, 0, 0, 197, 0, 1);
-    Fill(rows, 0, 0, 0, 197, 1);
-    Fill(rows, 197, 0, 197, 197, 1);
     Fill(rows, 0, 197, 197, 197, 3);
     return rows;
 }
