@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "fixture_course.h"
+#include "gradebook/chapter_score.h"
+#include "gradebook/grade_tables.h"
+#include "gradebook/number_text.h"
+#include "screen/graphics.h"
+#include "screen/record_file.h"
+#include "test_platform.h"
+
+namespace tutor {
+namespace {
+
+using testing::TestPlatform;
+
+TEST(AverageGrade, RoundedMeanOfTheGradesThatCount) {
+    struct Case {
+        std::vector<std::int16_t> chapters;
+        std::int16_t mean;
+    } const cases[] = {
+        {{80, 75, NoGrade, 0}, 52},
+        {{85, 90, NoGrade, NoGrade}, 88},
+        {{0, 0, NoGrade, NoGrade}, NoGrade},
+        {{NoGrade, NoGrade, NoGrade, NoGrade}, NoGrade},
+        {{100, NoGrade, NoGrade, NoGrade}, 100},
+        {{1, 0, 0, 0}, 0},
+        {{101, -5, 50, 200}, 50},
+        {{99, 100, 100, 100}, 100},
+    };
+    for (const Case& c : cases) {
+        ResetTutorState();
+        ClearCurrentGrades();
+        for (int j = 1; j <= 4; ++j) CurrentGrades.at(2, j) = c.chapters[static_cast<std::size_t>(j - 1)];
+        CurrentGrades.at(2, 0) = 100;  // the subject grade is not among the chapters
+        EXPECT_EQ(AverageGrade(2), c.mean);
+    }
+}
+
+TEST(AverageGrade, OverallMeanOfTheSubjectGradesRowSixIncluded) {
+    ResetTutorState();
+    ClearCurrentGrades();
+    CurrentGrades.at(1, 0) = 80;
+    CurrentGrades.at(2, 0) = 65;
+    EXPECT_EQ(AverageGrade(0), 73);
+    CurrentGrades.at(6, 0) = 20;
+    EXPECT_EQ(AverageGrade(0), 55);
+    CurrentGrades.at(1, 1) = 100;  // chapter grades play no part
+    EXPECT_EQ(AverageGrade(-3), 55);
+}
+
+TEST(GradeText, ShortestDecimalOrDash) {
+    EXPECT_EQ(GradeText(0).view(), "0");
+    EXPECT_EQ(GradeText(7).view(), "7");
+    EXPECT_EQ(GradeText(100).view(), "100");
+    EXPECT_EQ(GradeText(101).view(), "-");
+    EXPECT_EQ(GradeText(-1).view(), "-");
+    EXPECT_EQ(GradeText(-5).view(), "-");
+    EXPECT_EQ(NumberText(-32768).view(), "-32768");
+}
+
+class GradesFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetTutorState();
+        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    }
+    void TearDown() override { ASSERT_EQ(::chdir("/"), 0); }
+    std::vector<std::uint8_t> File() { return testing::ReadBytes(dir.file("grades")); }
+    testing::TempDir dir;
+    TestPlatform platform;
+};
+
+TEST_F(GradesFileTest, MissingFileIsCreatedWithNoGrades) {
+    LoadGrades();
+    EXPECT_EQ(File(), std::vector<std::uint8_t>(60, 0xFF));
+    EXPECT_EQ(PendingIoError(), 0);
+    for (int r = 1; r <= 6; ++r)
+        for (int j = 0; j < 5; ++j) EXPECT_EQ(PreviousGrades.at(r, j), NoGrade);
+}
+
+TEST_F(GradesFileTest, ShortFilesFillWhatTheyHold) {
+    // 7 bytes: three words, and a fourth whose low byte is the seventh byte.
+    testing::WriteBytes(dir.file("grades"), {10, 0, 20, 0, 30, 0, 0x32});
+    LoadGrades();
+    EXPECT_EQ(PendingIoError(), 0) << "a short file is no error";
+    EXPECT_EQ(PreviousGrades.at(1, 0), 10);
+    EXPECT_EQ(PreviousGrades.at(1, 2), 30);
+    EXPECT_EQ(PreviousGrades.at(1, 3), static_cast<std::int16_t>(0xFF32));
+    EXPECT_EQ(PreviousGrades.at(1, 4), NoGrade);
+    EXPECT_EQ(PreviousGrades.at(6, 4), NoGrade);
+    EXPECT_EQ(File().size(), 7u) << "loading never writes an existing file";
+
+    // 20 bytes fill rows 1 and 2.
+    std::vector<std::uint8_t> twenty;
+    for (int k = 0; k < 10; ++k) twenty.insert(twenty.end(), {static_cast<std::uint8_t>(k), 0});
+    testing::WriteBytes(dir.file("grades"), twenty);
+    LoadGrades();
+    EXPECT_EQ(PreviousGrades.at(2, 4), 9);
+    EXPECT_EQ(PreviousGrades.at(3, 0), NoGrade);
+}
+
+TEST_F(GradesFileTest, SaveWritesTheTableOverTheFirstSixtyBytes) {
+    std::vector<std::uint8_t> long_file(64, 0x07);
+    testing::WriteBytes(dir.file("grades"), long_file);
+    LoadGrades();
+    EXPECT_EQ(PreviousGrades.at(1, 0), 0x0707);
+    ClearCurrentGrades();
+    CurrentGrades.at(1, 1) = 90;
+    CurrentGrades.at(6, 4) = 55;
+    SaveGrades();
+    EXPECT_EQ(PendingIoError(), 0);
+    std::vector<std::uint8_t> expected(60, 0xFF);
+    expected[2] = 90;
+    expected[3] = 0;
+    expected[58] = 55;
+    expected[59] = 0;
+    expected.insert(expected.end(), 4, 0x07);
+    EXPECT_EQ(File(), expected) << "bytes behind byte 59 stay";
+}
+
+TEST_F(GradesFileTest, FailuresAreLeftPending) {
+    struct Case {
+        const char* what;
+        void (*arrange)(const std::string& path);
+        bool load;  // the failure is met by LoadGrades, else by SaveGrades
+        int code;
+    } const cases[] = {
+        {"read-only at start-up", [](const std::string& p) { testing::WriteBytes(p, {}); testing::MarkReadOnly(p); }, true, 103},
+        {"a directory at start-up", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, true, 103},
+        {"removed before the save", [](const std::string& p) { ::unlink(p.c_str()); }, false, 103},
+        {"read-only before the save", [](const std::string& p) { testing::MarkReadOnly(p); }, false, 103},
+        {"a full disk at the save", [](const std::string& p) { ::unlink(p.c_str()); ::symlink("/dev/full", p.c_str()); }, false, 101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetTutorState();
+        ::chmod(dir.file("grades").c_str(), 0644);
+        ::unlink(dir.file("grades").c_str());
+        ::rmdir(dir.file("grades").c_str());
+        if (c.load) {
+            c.arrange(dir.file("grades"));
+            LoadGrades();
+        } else {
+            LoadGrades();
+            ASSERT_EQ(PendingIoError(), 0);
+            c.arrange(dir.file("grades"));
+            ClearCurrentGrades();
+            CurrentGrades.at(1, 1) = 50;
+            SaveGrades();
+            EXPECT_EQ(CurrentGrades.at(1, 1), 50) << "the tables in memory stay whole";
+        }
+        EXPECT_EQ(PendingIoError(), c.code);
+        EXPECT_NE(std::string(PendingIoErrorDetail()).find("grades"), std::string::npos) << PendingIoErrorDetail();
+    }
+}
+
+TEST(ChapterScore, TwentyPointsAnswerLessFivePerHint) {
+    struct Case {
+        std::int16_t correct, hints, grade;
+    } const cases[] = {{5, 0, 100}, {4, 1, 75}, {3, 2, 50}, {2, 5, 15}, {1, 5, 0}, {0, 0, 0}, {5, 2, 90}};
+    for (const Case& c : cases) {
+        ResetTutorState();
+        TestPlatform platform;
+        int driver = CGA, mode = CGAC0;
+        initgraph(driver, mode, " ");
+        EXPECT_EQ(ChapterScore(c.correct, 5, c.hints), c.grade);
+        EXPECT_EQ(platform.events, std::vector<std::string>{"pause 1500"});
+    }
+}
+
+}  // namespace
+}  // namespace tutor
