@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue/answer_line.h"
+#include "screen/graphics.h"
+#include "test_platform.h"
+
+namespace tutor {
+namespace {
+
+using testing::TestPlatform;
+
+class AnswerLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetTutorState();
+        int driver = CGA, mode = CGAC0;
+        initgraph(driver, mode, " ");
+        setcolor(14);
+    }
+    std::string Read(std::initializer_list<int> keys) {
+        for (int k : keys) platform.keys.push_back(k);
+        const AnswerText t = ReadAnswerLine(155, 80);
+        EXPECT_EQ(t.size(), 34);
+        return std::string(t.view());
+    }
+    // Pixels of colour 14 in the character cell k (1-based) of the field at (155, 80).
+    int CellInk(int k) {
+        int n = 0;
+        const int x0 = 155 + 8 * (k + 1);
+        for (int y = 80; y < 88; ++y)
+            for (int x = x0; x < x0 + 8 && x < 320; ++x) n += ScreenFrame().at(x, y) == 14;
+        return n;
+    }
+    TestPlatform platform;
+};
+
+std::string Padded(const std::string& typed) { return typed + std::string(34 - typed.size(), ' '); }
+
+TEST_F(AnswerLineTest, EnterAtOnceGivesBlanks) {
+    EXPECT_EQ(Read({13}), Padded(""));
+    EXPECT_GT(platform.presents, 0);
+}
+
+TEST_F(AnswerLineTest, TypedCharactersEchoAfterThePrompt) {
+    EXPECT_EQ(Read({'a', 'b', 8, 'c', 13}), Padded("ac"));
+    EXPECT_GT(CellInk(1), 0);
+    EXPECT_GT(CellInk(2), 0);
+    EXPECT_EQ(CellInk(3), 0);
+    // The prompt "> " stands at (153, 80).
+    int prompt = 0;
+    for (int y = 80; y < 88; ++y)
+        for (int x = 153; x < 161; ++x) prompt += ScreenFrame().at(x, y) == 14;
+    EXPECT_GT(prompt, 0);
+}
+
+TEST_F(AnswerLineTest, EveryEraseKeyWipesTheLastCharacter) {
+    for (int erase : {8, 27, 9, 1, 26, 0, 29}) {
+        SCOPED_TRACE(erase);
+        SetUp();
+        EXPECT_EQ(Read({'x', 'y', erase, 13}), Padded("x"));
+        EXPECT_EQ(CellInk(2), 0) << "redrawn in colour 0, the character leaves no trace";
+        EXPECT_EQ(getcolor(), 14);
+    }
+}
+
+TEST_F(AnswerLineTest, KeysThatDoNothingAndKeysThatAreStored) {
+    EXPECT_EQ(Read({8, 30, 'a', 30, 13}), Padded("a"));
+    SetUp();
+    EXPECT_EQ(Read({31, ' ', 127, 0xEF, 0x80, 13}), Padded("\x1F \x7F\xEF\x80"));
+}
+
+TEST_F(AnswerLineTest, TwentyNineCharactersEndTheLineWithoutEnter) {
+    std::string typed;
+    for (int i = 0; i < 29; ++i) {
+        typed += static_cast<char>('a' + i % 26);
+        platform.keys.push_back(typed.back());
+    }
+    platform.keys.push_back('z');  // not read
+    const AnswerText t = ReadAnswerLine(155, 80);
+    EXPECT_EQ(std::string(t.view()), Padded(typed));
+    EXPECT_EQ(platform.keys.size(), 1u);
+    EXPECT_GT(CellInk(18), 0) << "the 18th cell is the last one wholly on the screen";
+}
+
+TEST_F(AnswerLineTest, ATwoCodeKeyErasesThenTypesItsScanCode) {
+    // F1: 0 erases "b", then 59 (";") is typed; Left: 0 erases the ";", then 75 ("K") is typed.
+    EXPECT_EQ(Read({'a', 'b', 0, 59, 0, 75, 13}), Padded("aK"));
+}
+
+}  // namespace
+}  // namespace tutor

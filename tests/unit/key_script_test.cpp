@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "backends/key_script.h"
+
+namespace tutor {
+namespace {
+
+using Codes = std::vector<std::uint8_t>;
+
+TEST(KeyScript, CharactersAndNamedKeys) {
+    struct Case {
+        const char* script;
+        Codes codes;
+    } const cases[] = {
+        {"1x=4<Enter>", {'1', 'x', '=', '4', 13}},
+        {"ab\ncd\r\nef", {'a', 'b', 'c', 'd', 'e', 'f'}},
+        {"<Esc><Backspace><Tab><Space><lt>", {27, 8, 9, 32, '<'}},
+        {"<F1><F10><Up><Down><Left><Right>", {0, 59, 0, 68, 0, 72, 0, 80, 0, 75, 0, 77}},
+        {"<Home><End><PgUp><PgDn><Ins><Del>", {0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
+        {"<0><255><239>", {0, 255, 239}},
+        {"\xD7\x90\xD7\xAA \xE2\x88\xA9", {0x80, 0x9A, ' ', 0xEF}},  // alef, tav, the sign 0xEF
+        {"a>b", {'a', '>', 'b'}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const KeyScript s = ParseKeyScript(c.script);
+        ASSERT_TRUE(s.ok) << s.error.message;
+        EXPECT_EQ(s.codes, c.codes);
+    }
+}
+
+TEST(KeyScript, ErrorsSayWhere) {
+    struct Case {
+        const char* script;
+        int line, column;
+        const char* says;
+    } const cases[] = {
+        {"ab\ncd<Foo>", 2, 3, "<Foo>"},
+        {"<256>", 1, 1, "255"},
+        {"12\n\xE2\x82\xAC", 2, 1, "U+20AC"},   // the euro sign is not in code page 862
+        {"\xD7\x90" "a<Enter", 1, 3, "<lt>"},   // columns count characters, not bytes
+        {"<enter>", 1, 1, "<enter>"},
+        {"a\xFF", 1, 2, "UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const KeyScript s = ParseKeyScript(c.script);
+        ASSERT_FALSE(s.ok);
+        EXPECT_EQ(s.error.line, c.line);
+        EXPECT_EQ(s.error.column, c.column);
+        EXPECT_NE(s.error.message.find(c.says), std::string::npos) << s.error.message;
+        EXPECT_TRUE(s.codes.empty());
+    }
+}
+
+}  // namespace
+}  // namespace tutor
