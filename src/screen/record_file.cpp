@@ -43,7 +43,7 @@ bool RequireOpen(RecordFile& file, const char* operation) {
     if (file.handle >= 0) return true;
     g_pending = kIoFileNotOpen;
     if (file.open_failure[0] != '\0')
-        std::snprintf(g_detail, sizeof g_detail, "%s, so it could not be %s", file.open_failure, operation);
+        std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
     else
         std::snprintf(g_detail, sizeof g_detail, "%s could not be %s: it is not open", file.name, operation);
     return false;
@@ -176,6 +176,19 @@ int IoResult() {
 int PendingIoError() { return g_pending; }
 
 const char* PendingIoErrorDetail() { return g_detail; }
+
+const char* IoErrorName(int code) {
+    switch (code) {
+        case kIoFileNotFound: return "file not found";
+        case kIoPathNotFound: return "path not found";
+        case kIoTooManyOpenFiles: return "too many open files";
+        case kIoAccessDenied: return "access denied";
+        case kIoReadError: return "read error";
+        case kIoWriteError: return "write error";
+        case kIoFileNotOpen: return "file not open";
+        default: return "input/output error";
+    }
+}
 
 void SetPendingIoError(int code, std::string_view detail) {
     g_pending = code;

@@ -56,6 +56,8 @@ int PendingIoError();
 // What failed, in plain language: the file, the operation and the reason.
 const char* PendingIoErrorDetail();
 void SetPendingIoError(int code, std::string_view detail);
+// What a code means, in a few words ("file not open").
+const char* IoErrorName(int code);
 
 // No error pending; for a fresh run.
 void ResetFileService();

@@ -15,9 +15,10 @@ void RuntimeErrorReport(int code, const char* place) {
     const char* detail = PendingIoErrorDetail();
     char line[512];
     if (detail[0] != '\0')
-        std::snprintf(line, sizeof line, "tutor: stopped by input/output error %d: %s", code, detail);
+        std::snprintf(line, sizeof line, "tutor: stopped by input/output error %d (%s): %s", code, IoErrorName(code),
+                      detail);
     else
-        std::snprintf(line, sizeof line, "tutor: stopped by input/output error %d", code);
+        std::snprintf(line, sizeof line, "tutor: stopped by input/output error %d (%s)", code, IoErrorName(code));
     platform.Diagnostic(line);
     EndProgram(code);
 }
