@@ -63,8 +63,9 @@ void HeadlessPlatform::Diagnostic(std::string_view line) {
 
 void HeadlessPlatform::Exit(int status) {
     console_.Flush();
-    if (options_.trace != nullptr) std::fflush(options_.trace);
-    std::exit(status);
+    std::fflush(stderr);
+    if (options_.trace != nullptr) std::fclose(options_.trace);
+    std::_Exit(status);
 }
 
 }  // namespace tutor
