@@ -1,6 +1,8 @@
 // Whole lessons along the typical road, judged by what the program writes and leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "fixture_course.h"
 
 namespace tutor::testing {
@@ -48,6 +50,24 @@ TEST_F(TypicalRoad, AWholeLessonEndsWithExitZeroAndSavedGrades) {
     EXPECT_EQ(pauses_1000, 5);
     EXPECT_EQ(pauses_1500, 1);
     EXPECT_EQ(run.trace.back(), "key 32");
+}
+
+TEST(DemonstrationCourse, ItsTourPlaysAWholeLesson) {
+    TempDir dir;
+    const std::string make = std::string(DEMO_COURSE_TOOL) + " " + dir.path();
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    RunOptions options;
+    options.screens = true;
+    const RunResult run = RunTutor(dir.path(), ReadFile(dir.file("tour.keys")), options);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, "No error");
+    // Chapter 1 of algebra: four right, one hint (75); chapter 2 left (0); the subject 38.
+    const std::vector<std::int16_t> words = GradeWords(dir.file("grades"));
+    ASSERT_EQ(words.size(), 30u);
+    EXPECT_EQ(words[0], 38);
+    EXPECT_EQ(words[1], 75);
+    EXPECT_EQ(words[2], 0);
+    EXPECT_EQ(ScreenNames(run).size(), run.trace.size()) << "one screen per wait";
 }
 
 }  // namespace
