@@ -7,12 +7,7 @@ namespace tutor {
 MenuRecord CurrentMenu = {};
 
 void LoadMenu(std::int16_t n) {
-    RecordFile file;
-    AssignFile(file, kMenuTableFile, kMenuRecordSize);
-    ResetFile(file);
-    SeekRecord(file, n - 1);
-    ReadRecords(file, &CurrentMenu, 1);
-    CloseFile(file);
+    ReadRecordAt(kMenuTableFile, kMenuRecordSize, n - 1, &CurrentMenu);
     // The record has room for six items of 38 characters: larger counts from a damaged file are
     // cut to what it holds.
     if (CurrentMenu.ItemCount() > kMenuItems) CurrentMenu.SetItemCount(kMenuItems);

@@ -166,6 +166,15 @@ void CloseFile(RecordFile& file) {
         Fail(kIoWriteError, "%s could not be closed: %s", file.name, std::strerror(errno));
 }
 
+void ReadRecordAt(std::string_view name, int record_size, long record, void* buffer) {
+    RecordFile file;
+    AssignFile(file, name, record_size);
+    ResetFile(file);
+    SeekRecord(file, record);
+    ReadRecords(file, buffer, 1);
+    CloseFile(file);
+}
+
 int IoResult() {
     const int code = g_pending;
     g_pending = 0;

@@ -49,6 +49,10 @@ long FileSizeInRecords(RecordFile& file);
 void FlushToDisk(RecordFile& file);
 void CloseFile(RecordFile& file);
 
+// Opens the named file, positions at `record` (from 0), reads that one record into the buffer and
+// closes the file. No step tests for an error: a failure is left pending.
+void ReadRecordAt(std::string_view name, int record_size, long record, void* buffer);
+
 // The pending code, collected: returns it and clears it.
 int IoResult();
 // The pending code, only looked at.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lesson/tutor_state.h"
+#include "screen/graphics.h"
 #include "screen/platform.h"
 
 namespace tutor::testing {
@@ -57,5 +58,12 @@ public:
     void Diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
     [[noreturn]] void Exit(int status) override { throw ProgramEnded{status}; }
 };
+
+// A fresh run's state with the screen open, as the lesson finds it after start-up.
+inline void ResetWithOpenScreen() {
+    ResetTutorState();
+    int driver = CGA, mode = CGAC0;
+    initgraph(driver, mode, " ");
+}
 
 }  // namespace tutor::testing

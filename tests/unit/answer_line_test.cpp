@@ -14,9 +14,7 @@ using testing::TestPlatform;
 class AnswerLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTutorState();
-        int driver = CGA, mode = CGAC0;
-        initgraph(driver, mode, " ");
+        testing::ResetWithOpenScreen();
         setcolor(14);
     }
     std::string Read(std::initializer_list<int> keys) {

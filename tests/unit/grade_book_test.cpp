@@ -163,10 +163,8 @@ TEST(ChapterScore, TwentyPointsAnswerLessFivePerHint) {
         std::int16_t correct, hints, grade;
     } const cases[] = {{5, 0, 100}, {4, 1, 75}, {3, 2, 50}, {2, 5, 15}, {1, 5, 0}, {0, 0, 0}, {5, 2, 90}};
     for (const Case& c : cases) {
-        ResetTutorState();
         TestPlatform platform;
-        int driver = CGA, mode = CGAC0;
-        initgraph(driver, mode, " ");
+        testing::ResetWithOpenScreen();
         EXPECT_EQ(ChapterScore(c.correct, 5, c.hints), c.grade);
         EXPECT_EQ(platform.events, std::vector<std::string>{"pause 1500"});
     }

@@ -18,9 +18,7 @@ using testing::TestPlatform;
 class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTutorState();
-        int driver = CGA, mode = CGAC0;
-        initgraph(driver, mode, " ");
+        testing::ResetWithOpenScreen();
     }
     int Count(int colour) {
         int n = 0;

@@ -16,9 +16,7 @@ using testing::TestPlatform;
 class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTutorState();
-        int driver = CGA, mode = CGAC0;
-        initgraph(driver, mode, " ");
+        testing::ResetWithOpenScreen();
         ASSERT_EQ(graphresult(), 0);
     }
     // The row of the frame from x1 to x2 (inclusive).
@@ -73,9 +71,7 @@ TEST_F(PictureTest, RowEndsAndStarts) {
     EXPECT_EQ(Count(2, 1), 0);
     EXPECT_EQ(ScreenFrame().at(1, 2), 3) << "the next byte starts at column 1 of the next row";
 
-    ResetTutorState();
-    int driver = CGA, mode = CGAC0;
-    initgraph(driver, mode, " ");
+    testing::ResetWithOpenScreen();
     const std::uint8_t starts_at_198[] = {0x3F, 0x3F, 0x3F, 0x04, 0x82};
     DrawPictureRuns(starts_at_198, 5, 0, 0);
     EXPECT_EQ(Count(1, 2), 1);
@@ -90,9 +86,7 @@ TEST_F(PictureTest, ShiftsAndClipping) {
     EXPECT_EQ(ScreenFrame().at(1, 1), 1);
     EXPECT_EQ(Count(1, 1), 1);
     // Negative shifts move right and down; everything off the screen is clipped.
-    ResetTutorState();
-    int driver = CGA, mode = CGAC0;
-    initgraph(driver, mode, " ");
+    testing::ResetWithOpenScreen();
     const std::uint8_t far_right[] = {0xFF, 0xFF, 0xFF};
     DrawPictureRuns(far_right, 3, -200, -10);
     EXPECT_EQ(Count(11, 3), 119);  // columns 201..319 of picture row 1
