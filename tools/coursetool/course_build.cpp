@@ -1,0 +1,183 @@
+#include "course_build.h"
+
+#include "dialogue/normal_form.h"
+#include "screen_places.h"
+#include "screen_text_layout.h"
+
+namespace coursetool {
+namespace {
+
+namespace cf = tutor::course_files;
+
+constexpr int kSubjects = 5;
+constexpr int kMostChapters = 4;
+constexpr int kQuestions = 5;
+
+class Builder {
+public:
+    explicit Builder(Diagnostics& d) : d_(d) {}
+
+    // A text laid out for its place; problems are reported against the source line.
+    std::string Text(const SourceLine& line, int width, int capacity, const char* what) {
+        LayoutOptions options;
+        options.bidi = line.bidi;
+        options.align = line.align;
+        options.width = width;
+        const LaidOutText laid = LayOut(line.text, options);
+        if (!laid.ok) {
+            d_.Error(Column(line, laid.error_column), std::string(what) + ": " + laid.error);
+            return {};
+        }
+        const int length = static_cast<int>(laid.bytes.size());
+        if (length > capacity)
+            d_.Error(line.place, std::string(what) + " is " + std::to_string(length) + " characters long; it holds " +
+                                     std::to_string(capacity));
+        else if (length > width)
+            d_.Warning(line.place, std::string(what) + " runs past the right edge of the screen by " +
+                                       std::to_string(length - width) + " characters");
+        return laid.bytes;
+    }
+
+    // The first visible character of a stored text must stand at or after x_free when the text is
+    // drawn at x.
+    void ClearOf(const SourceLine& line, const std::string& stored, int x, int x_free, const char* what,
+                 const char* of) {
+        std::size_t first = stored.find_first_not_of(' ');
+        if (first == std::string::npos) return;
+        const int at = x + static_cast<int>(first) * kCharWidth;
+        if (at < x_free)
+            d_.Warning(line.place, std::string(what) + " stands under " + of + " of the reports (it starts at x = " +
+                                       std::to_string(at) + ", " + std::to_string(x_free) + " is free): shorten it by " +
+                                       std::to_string((x_free - at + kCharWidth - 1) / kCharWidth) + " characters");
+    }
+
+    std::string Answer(const SourceLine& line) {
+        std::string bytes;
+        int bad = 0;
+        if (!Utf8ToScreenBytes(line.text, bytes, bad)) {
+            d_.Error(Column(line, bad), "the expected answer holds a character not in the screen's character set");
+            return {};
+        }
+        if (static_cast<int>(bytes.size()) > kLineCapacity) {
+            d_.Error(line.place, "the expected answer is " + std::to_string(bytes.size()) + " characters long; it holds " +
+                                     std::to_string(kLineCapacity));
+            return bytes;
+        }
+        const tutor::AnswerText normal = tutor::NormalForm(tutor::TextFromBytes<38>(bytes));
+        if (normal.empty())
+            d_.Error(line.place, "the expected answer is empty once blanks and parentheses are left out: it matches "
+                                 "only an empty reply");
+        else if (normal.chars[0] == 'Q' || normal.chars[0] == 'C')
+            d_.Warning(line.place, std::string("the expected answer begins with \"") + static_cast<char>(normal.chars[0]) +
+                                       "\": typed at the first try it is taken as the " +
+                                       (normal.chars[0] == 'Q' ? "leave" : "hint") + " command");
+        if (static_cast<int>(bytes.size()) > kShownAnswerLength)
+            d_.Warning(line.place, "the expected answer is longer than " + std::to_string(kShownAnswerLength) +
+                                       " characters: the correction screen shows only its first " +
+                                       std::to_string(kShownAnswerLength));
+        return bytes;
+    }
+
+    static SourceLine Numbered(const SourceLine& line, int number, bool numbered) {
+        SourceLine out = line;
+        if (numbered) out.text = std::to_string(number) + ". " + line.text;
+        return out;
+    }
+
+    Diagnostics& d_;
+
+private:
+    static Place Column(const SourceLine& line, int column) {
+        // Inside a one-line string the column is the opening quote's plus the character's.
+        return Place{line.place.line, line.place.column + column};
+    }
+};
+
+}  // namespace
+
+CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
+    CourseFiles files;
+    Builder b(d);
+    if (static_cast<int>(course.subjects.size()) != kSubjects) {
+        d.Error(Place{1, 1}, "a course has five subjects ([[subject]]), this one " + std::to_string(course.subjects.size()));
+    }
+
+    cf::Menu subject_menu;
+    subject_menu.title = b.Text(course.title, kMenuTitleWidth, kMenuCapacity, "the subject menu's title");
+    b.ClearOf(course.title, subject_menu.title, kReportTitleX, kReportHeadingsEnd, "the subject menu's title",
+              "the headings");
+    std::array<cf::Menu, kSubjects> chapter_menus;
+    for (int s = 0; s < kSubjects && s < static_cast<int>(course.subjects.size()); ++s) {
+        const SourceSubject& subject = course.subjects[static_cast<std::size_t>(s)];
+        const SourceLine item = Builder::Numbered(subject.name, s + 1, course.numbered);
+        const std::string stored = b.Text(item, kMenuItemWidth, kMenuCapacity, "the subject's name");
+        b.ClearOf(item, stored, kSubjectRowX, kSubjectGradesEnd, "the subject's name", "the grade columns");
+        subject_menu.items.push_back(stored);
+
+        cf::Menu& menu = chapter_menus[static_cast<std::size_t>(s)];
+        menu.title = b.Text(subject.title, kMenuTitleWidth, kMenuCapacity, "the chapter menu's title");
+        b.ClearOf(subject.title, menu.title, kReportTitleX, kReportHeadingsEnd, "the chapter menu's title",
+                  "the headings");
+        const int chapters = static_cast<int>(subject.chapters.size());
+        if (chapters == 0) d.Error(subject.place, "a subject has one to four chapters ([[subject.chapter]]), this one none");
+        if (chapters > kMostChapters)
+            d.Error(subject.chapters[kMostChapters].place,
+                    "a chapter menu holds at most four chapters: the grade book keeps four grades a subject");
+        for (int c = 0; c < chapters && c < kMostChapters; ++c) {
+            const SourceChapter& chapter = subject.chapters[static_cast<std::size_t>(c)];
+            const SourceLine chapter_item = Builder::Numbered(chapter.name, c + 1, course.numbered);
+            const std::string chapter_stored = b.Text(chapter_item, kMenuItemWidth, kMenuCapacity, "the chapter's name");
+            b.ClearOf(chapter_item, chapter_stored, kChapterRowX, kChapterGradesEnd, "the chapter's name",
+                      "the grade columns");
+            menu.items.push_back(chapter_stored);
+
+            if (static_cast<int>(chapter.questions.size()) != kQuestions)
+                d.Error(chapter.place, "a chapter has five questions ([[subject.chapter.question]]), this one " +
+                                           std::to_string(chapter.questions.size()));
+            std::array<std::string, 55> lines;
+            for (int q = 0; q < kQuestions && q < static_cast<int>(chapter.questions.size()); ++q) {
+                const SourceQuestion& question = chapter.questions[static_cast<std::size_t>(q)];
+                for (std::size_t j = 0; j < question.text.size() && j < 5; ++j)
+                    lines[static_cast<std::size_t>(5 * q) + j] =
+                        b.Text(question.text[j], kQuestionWidth, kLineCapacity, "a line of the question");
+                for (std::size_t j = 0; j < question.solution.size() && j < 4; ++j)
+                    lines[static_cast<std::size_t>(25 + 5 * q) + j] =
+                        b.Text(question.solution[j], kQuestionWidth, kLineCapacity, "a line of the solution");
+                lines[static_cast<std::size_t>(25 + 5 * q + 4)] = b.Answer(question.answer);
+                lines[static_cast<std::size_t>(50 + q)] = b.Text(question.hint, kHintWidth, kLineCapacity, "the hint");
+            }
+            const cf::Bytes record = cf::ChapterRecordBytes(lines);
+            files.banks[static_cast<std::size_t>(s)].insert(files.banks[static_cast<std::size_t>(s)].end(), record.begin(),
+                                                            record.end());
+        }
+        const SourceLine leave = Builder::Numbered(subject.leave, std::min(chapters, kMostChapters) + 1, course.numbered);
+        menu.items.push_back(b.Text(leave, kMenuItemWidth, kMenuCapacity, "the chapter menu's leave item"));
+    }
+    const SourceLine leave = Builder::Numbered(course.leave, kSubjects + 1, course.numbered);
+    subject_menu.items.push_back(b.Text(leave, kMenuItemWidth, kMenuCapacity, "the subject menu's leave item"));
+
+    for (const cf::Menu& menu : chapter_menus) {
+        const cf::Bytes record = cf::MenuRecordBytes(menu);
+        files.menu_table.insert(files.menu_table.end(), record.begin(), record.end());
+    }
+    const cf::Bytes record = cf::MenuRecordBytes(subject_menu);
+    files.menu_table.insert(files.menu_table.end(), record.begin(), record.end());
+    return files;
+}
+
+bool WriteCourseFiles(const CourseFiles& files, const std::string& dir, std::string& problem) {
+    if (!cf::WriteFile(dir + "/f_tab.dat", files.menu_table)) {
+        problem = "cannot write " + dir + "/f_tab.dat";
+        return false;
+    }
+    for (int s = 0; s < 5; ++s) {
+        const std::string name = dir + "/ftx" + std::to_string(s + 1) + ".que";
+        if (!cf::WriteFile(name, files.banks[static_cast<std::size_t>(s)])) {
+            problem = "cannot write " + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace coursetool

@@ -1,0 +1,170 @@
+#include "course_source.h"
+
+#include <toml++/toml.h>
+
+namespace coursetool {
+namespace {
+
+Place PlaceOf(const toml::node& node) {
+    const toml::source_region& s = node.source();
+    return Place{static_cast<int>(s.begin.line), static_cast<int>(s.begin.column)};
+}
+
+
+class Reader {
+public:
+    explicit Reader(Diagnostics& d) : d_(d) {}
+
+    // A line: a string, or a table { text = "...", bidi = false, align = false }.
+    bool Line(const toml::node* node, Place parent, const char* what, SourceLine& out, bool required = true) {
+        if (node == nullptr) {
+            if (required) d_.Error(parent, std::string(what) + " is missing");
+            return !required;
+        }
+        out.place = PlaceOf(*node);
+        if (const auto* s = node->as_string()) {
+            out.text = s->get();
+            return true;
+        }
+        if (const auto* t = node->as_table()) {
+            const auto* text = t->get("text");
+            if (text == nullptr || !text->is_string()) {
+                d_.Error(out.place, std::string(what) + ": a line given as a table needs text = \"...\"");
+                return false;
+            }
+            out.text = text->as_string()->get();
+            if (!Flag(*t, "bidi", out.bidi) || !Flag(*t, "align", out.align)) return false;
+            for (const auto& [key, value] : *t)
+                if (key != "text" && key != "bidi" && key != "align")
+                    d_.Error(PlaceOf(value), "unknown key \"" + std::string(key.str()) + "\" in a line");
+            return true;
+        }
+        d_.Error(out.place, std::string(what) + " must be a text in quotes");
+        return false;
+    }
+
+    bool Lines(const toml::node* node, Place parent, const char* what, std::size_t most, std::vector<SourceLine>& out) {
+        if (node == nullptr) return true;
+        const auto* array = node->as_array();
+        if (array == nullptr) {
+            d_.Error(PlaceOf(*node), std::string(what) + " must be a list of lines: [\"...\", \"...\"]");
+            return false;
+        }
+        if (array->size() > most)
+            d_.Error(PlaceOf(*node), std::string(what) + " has " + std::to_string(array->size()) + " lines; at most " +
+                                         std::to_string(most) + " are shown");
+        bool ok = true;
+        for (const toml::node& element : *array) {
+            SourceLine line;
+            ok = Line(&element, parent, what, line) && ok;
+            out.push_back(line);
+        }
+        return ok;
+    }
+
+    template <class F>
+    bool Tables(const toml::table& parent, const char* key, Place place, F&& each) {
+        const auto* node = parent.get(key);
+        if (node == nullptr) return true;
+        const auto* array = node->as_array();
+        if (array == nullptr || !array->is_array_of_tables()) {
+            d_.Error(PlaceOf(*node), std::string("\"") + key + "\" must be written as [[...]] tables");
+            return false;
+        }
+        (void)place;
+        bool ok = true;
+        for (const toml::node& element : *array) ok = each(*element.as_table()) && ok;
+        return ok;
+    }
+
+    void UnknownKeys(const toml::table& table, std::initializer_list<const char*> known) {
+        for (const auto& [key, value] : table) {
+            bool found = false;
+            for (const char* k : known) found = found || key == k;
+            if (!found) d_.Error(PlaceOf(value), "unknown key \"" + std::string(key.str()) + "\"");
+        }
+    }
+
+private:
+    bool Flag(const toml::table& t, const char* key, bool& out) {
+        const auto* node = t.get(key);
+        if (node == nullptr) return true;
+        if (!node->is_boolean()) {
+            d_.Error(PlaceOf(*node), std::string(key) + " is true or false");
+            return false;
+        }
+        out = node->as_boolean()->get();
+        return true;
+    }
+
+    Diagnostics& d_;
+};
+
+}  // namespace
+
+int Diagnostics::Errors() const {
+    int n = 0;
+    for (const Problem& p : problems) n += p.error;
+    return n;
+}
+
+int Diagnostics::Warnings() const { return static_cast<int>(problems.size()) - Errors(); }
+
+void Diagnostics::Print(std::FILE* out) const {
+    for (const Problem& p : problems)
+        std::fprintf(out, "%s:%d:%d: %s: %s\n", file.c_str(), p.place.line, p.place.column, p.error ? "error" : "warning",
+                     p.message.c_str());
+}
+
+bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
+    d.file = path;
+    toml::table root;
+    try {
+        root = toml::parse_file(path);
+    } catch (const toml::parse_error& e) {
+        d.Error(Place{static_cast<int>(e.source().begin.line), static_cast<int>(e.source().begin.column)},
+                std::string(e.description()));
+        return false;
+    }
+    Reader r(d);
+    const Place top{1, 1};
+    r.UnknownKeys(root, {"title", "leave", "numbered", "subject"});
+    r.Line(root.get("title"), top, "the subject menu's title", course.title);
+    r.Line(root.get("leave"), top, "the subject menu's leave item", course.leave);
+    if (const auto* numbered = root.get("numbered")) {
+        if (numbered->is_boolean()) course.numbered = numbered->as_boolean()->get();
+        else d.Error(PlaceOf(*numbered), "numbered is true or false");
+    }
+    r.Tables(root, "subject", top, [&](const toml::table& st) {
+        SourceSubject subject;
+        subject.place = PlaceOf(st);
+        r.UnknownKeys(st, {"name", "title", "leave", "chapter"});
+        r.Line(st.get("name"), subject.place, "the subject's name", subject.name);
+        r.Line(st.get("title"), subject.place, "the chapter menu's title", subject.title);
+        r.Line(st.get("leave"), subject.place, "the chapter menu's leave item", subject.leave);
+        r.Tables(st, "chapter", subject.place, [&](const toml::table& ct) {
+            SourceChapter chapter;
+            chapter.place = PlaceOf(ct);
+            r.UnknownKeys(ct, {"name", "question"});
+            r.Line(ct.get("name"), chapter.place, "the chapter's name", chapter.name);
+            r.Tables(ct, "question", chapter.place, [&](const toml::table& qt) {
+                SourceQuestion q;
+                q.place = PlaceOf(qt);
+                r.UnknownKeys(qt, {"text", "solution", "answer", "hint"});
+                r.Lines(qt.get("text"), q.place, "the question text", 5, q.text);
+                r.Lines(qt.get("solution"), q.place, "the solution", 4, q.solution);
+                r.Line(qt.get("answer"), q.place, "the expected answer", q.answer);
+                r.Line(qt.get("hint"), q.place, "the hint", q.hint, false);
+                chapter.questions.push_back(std::move(q));
+                return true;
+            });
+            subject.chapters.push_back(std::move(chapter));
+            return true;
+        });
+        course.subjects.push_back(std::move(subject));
+        return true;
+    });
+    return d.Errors() == 0;
+}
+
+}  // namespace coursetool

@@ -1,0 +1,72 @@
+// The course source: one TOML file with every text as a teacher types it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace coursetool {
+
+struct Place {
+    int line = 0;
+    int column = 0;
+};
+
+struct SourceLine {
+    std::string text;  // UTF-8, logical order
+    bool bidi = true;
+    bool align = true;
+    Place place;
+};
+
+struct SourceQuestion {
+    std::vector<SourceLine> text;
+    std::vector<SourceLine> solution;
+    SourceLine answer;
+    SourceLine hint;
+    Place place;
+};
+
+struct SourceChapter {
+    SourceLine name;
+    std::vector<SourceQuestion> questions;
+    Place place;
+};
+
+struct SourceSubject {
+    SourceLine name;   // its item in the subject menu
+    SourceLine title;  // its chapter menu's title
+    SourceLine leave;  // its chapter menu's leave item
+    std::vector<SourceChapter> chapters;
+    Place place;
+};
+
+struct Course {
+    SourceLine title;
+    SourceLine leave;
+    bool numbered = true;
+    std::vector<SourceSubject> subjects;
+};
+
+struct Problem {
+    Place place;
+    bool error = true;
+    std::string message;
+};
+
+// What is wrong with a course, each problem with its place in the source.
+struct Diagnostics {
+    std::string file;
+    std::vector<Problem> problems;
+
+    void Error(Place place, std::string message) { problems.push_back({place, true, std::move(message)}); }
+    void Warning(Place place, std::string message) { problems.push_back({place, false, std::move(message)}); }
+    int Errors() const;
+    int Warnings() const;
+    void Print(std::FILE* out) const;
+};
+
+// Reads the source file; a file that is not TOML or not of the course's shape gives errors.
+bool ReadCourse(const std::string& path, Course& course, Diagnostics& diagnostics);
+
+}  // namespace coursetool

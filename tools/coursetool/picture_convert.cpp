@@ -1,0 +1,121 @@
+#include "picture_convert.h"
+
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "backends/png_screen.h"
+#include "course_files.h"
+#include "screen/picture.h"
+
+namespace coursetool {
+namespace {
+
+namespace cf = tutor::course_files;
+using Row = std::array<std::uint8_t, tutor::kPictureRowWidth>;
+
+struct PngImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // palette indices
+};
+
+std::string ReadIndexedPng(const std::string& path, PngImage& image) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return path + ": cannot be opened";
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::fclose(file);
+        return path + ": out of memory";
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return path + ": not a readable PNG file";
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    const int colour_type = png_get_color_type(png, info);
+    image.width = static_cast<int>(png_get_image_width(png, info));
+    image.height = static_cast<int>(png_get_image_height(png, info));
+    std::string problem;
+    if (colour_type != PNG_COLOR_TYPE_PALETTE) {
+        problem = path + ": not an indexed (palette) PNG; save it with a palette of four colours, index 0 black";
+    } else {
+        if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
+        png_read_update_info(png, info);
+        image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+        for (int y = 0; y < image.height; ++y)
+            png_read_row(png, image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
+                         nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return problem;
+}
+
+}  // namespace
+
+std::string PngToPicture(const std::string& png_path, const std::string& pic_path) {
+    PngImage image;
+    std::string problem = ReadIndexedPng(png_path, image);
+    if (!problem.empty()) return problem;
+    if (image.width > tutor::kPictureRowWidth)
+        return png_path + ": " + std::to_string(image.width) + " pixels wide; a picture is at most 198";
+    std::vector<Row> rows(static_cast<std::size_t>(image.height), Row{});
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t index = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+            if (index > 3)
+                return png_path + ": the pixel at (" + std::to_string(x) + ", " + std::to_string(y) +
+                       ") has palette index " + std::to_string(index) + "; a picture has the four colours 0-3";
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = index;
+        }
+    const cf::Bytes bytes = cf::EncodePicture(rows);
+    const int records = static_cast<int>(bytes.size()) / tutor::kPictureRecordSize;
+    if (records > tutor::kPictureMaxRecords) {
+        int runs = static_cast<int>(bytes.size());
+        while (runs > 0 && bytes[static_cast<std::size_t>(runs - 1)] == 0) --runs;
+        return png_path + ": the picture needs " + std::to_string(records) + " records of 128 run bytes (" +
+               std::to_string(runs) + " runs); at most 20 fit, so it is " + std::to_string(records - 20) +
+               " records (" + std::to_string(runs - 20 * tutor::kPictureRecordSize) +
+               " runs) too many: use fewer colour changes";
+    }
+    if (!cf::WriteFile(pic_path, bytes)) return pic_path + ": cannot be written";
+    return {};
+}
+
+std::string PictureToPng(const std::string& pic_path, const std::string& png_path) {
+    std::ifstream in(pic_path, std::ios::binary);
+    if (!in) return pic_path + ": cannot be read";
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string data = s.str();
+    // Whole records only, as the tutor reads them; the pen runs over rows of 198 pixels.
+    const std::size_t count = data.size() / tutor::kPictureRecordSize * tutor::kPictureRecordSize;
+    std::vector<Row> rows(1, Row{});
+    int x = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto b = static_cast<std::uint8_t>(data[i]);
+        const int colour = b / 64;
+        for (int n = 0; n <= b % 64; ++n) {
+            rows.back()[static_cast<std::size_t>(x - 1)] = static_cast<std::uint8_t>(colour);
+            if (++x > tutor::kPictureRowWidth) {
+                x = 1;
+                rows.emplace_back();
+            }
+        }
+    }
+    while (rows.size() > 1 && rows.back() == Row{}) rows.pop_back();
+    std::vector<std::uint8_t> pixels;
+    for (const Row& row : rows) pixels.insert(pixels.end(), row.begin(), row.end());
+    return tutor::WriteIndexedPng(png_path, pixels.data(), tutor::kPictureRowWidth, static_cast<int>(rows.size()));
+}
+
+}  // namespace coursetool

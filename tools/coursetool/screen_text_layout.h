@@ -1,0 +1,42 @@
+// Course texts between the form a teacher types (UTF-8, logical order, formulas between
+// backquotes) and the form the screen shows (code page 862, visual order, right-aligned with
+// leading blanks).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace coursetool {
+
+struct LayoutOptions {
+    bool bidi = true;    // lay a line with a Hebrew letter out right to left
+    bool align = true;   // right-align with leading blanks
+    int width = 0;       // the visible width of the place where the line is drawn
+};
+
+struct LaidOutText {
+    std::string bytes;        // code page 862, visual order
+    bool ok = true;
+    int error_column = 0;     // 1-based, in characters of the source text
+    std::string error;
+};
+
+// The typed text as the screen stores it.
+LaidOutText LayOut(std::string_view utf8, const LayoutOptions& options);
+
+// The stored text back in the form a teacher types, with the options that build it again to the
+// same bytes.
+struct TypedText {
+    std::string utf8;
+    LayoutOptions options;
+};
+TypedText Untangle(std::string_view cp862, int width);
+
+// The stored bytes as UTF-8 characters, without reordering (0xEF as π).
+std::string ScreenBytesToUtf8(std::string_view cp862);
+// Code page 862 bytes of UTF-8 text, without reordering (π as 0xEF); false at a missing character.
+bool Utf8ToScreenBytes(std::string_view utf8, std::string& out, int& bad_column);
+
+bool HasHebrewLetter(std::u32string_view text);
+
+}  // namespace coursetool
