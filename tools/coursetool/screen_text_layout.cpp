@@ -2,6 +2,7 @@
 
 #include <fribidi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -73,6 +74,96 @@ std::u32string Reorder(const std::u32string& logical) {
     FriBidiParType base = FRIBIDI_PAR_RTL;
     fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base, out.data(), nullptr, nullptr, nullptr);
     return std::u32string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(in.size()));
+}
+
+bool IsHebrewLetter(char32_t c) { return c >= 0x05D0 && c <= 0x05EA; }
+bool IsLatinOrDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsSentenceSign(char32_t c) { return c == ' ' || c == '.' || c == ',' || c == ':' || c == ';' || c == '!' || c == '?'; }
+
+char32_t Mirrored(char32_t c) {
+    switch (c) {
+        case '(': return ')';
+        case ')': return '(';
+        case '[': return ']';
+        case ']': return '[';
+        case '{': return '}';
+        case '}': return '{';
+        case '<': return '>';
+        case '>': return '<';
+        default: return c;
+    }
+}
+
+// The logical order of a right-to-left visual line read as a writer of the old courses typed
+// it: the Hebrew reversed, each formula kept as it stands and marked with backquotes when it holds
+// more than letters and digits. A formula is a stretch without Hebrew letters, less the words at
+// its ends that hold no Latin letter or digit (sentence signs, decorations).
+std::u32string ReadRightToLeft(const std::u32string& visual, std::vector<std::u32string>& formulas) {
+    std::u32string logical;
+    auto reversed = [&](std::size_t from, std::size_t to) {  // [from, to) right to left, mirrored
+        for (std::size_t i = to; i > from; --i) logical += Mirrored(visual[i - 1]);
+    };
+    auto holds_latin_or_digit = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            if (IsLatinOrDigit(visual[i])) return true;
+        return false;
+    };
+    std::size_t end = visual.size();
+    while (end > 0) {
+        std::size_t start = end;
+        if (IsHebrewLetter(visual[end - 1])) {
+            while (start > 0 && IsHebrewLetter(visual[start - 1])) --start;
+            for (std::size_t i = end; i > start; --i) logical += visual[i - 1];
+            end = start;
+            continue;
+        }
+        while (start > 0 && !IsHebrewLetter(visual[start - 1])) --start;
+        std::size_t a = start, b = end;
+        for (;;) {  // drop words without a Latin letter or digit from the left end
+            while (a < b && visual[a] == ' ') ++a;
+            std::size_t word = a;
+            while (word < b && visual[word] != ' ') ++word;
+            if (a == b || holds_latin_or_digit(a, word)) break;
+            a = word;
+        }
+        for (;;) {  // and from the right end
+            while (b > a && visual[b - 1] == ' ') --b;
+            std::size_t word = b;
+            while (word > a && visual[word - 1] != ' ') --word;
+            if (a == b || holds_latin_or_digit(word, b)) break;
+            b = word;
+        }
+        // Sentence signs that cling to the formula's ends belong to the sentence, and so does a
+        // bracket at an end that the formula does not close.
+        for (bool moved = true; moved && a < b;) {
+            moved = false;
+            // (an ellipsis is part of a formula: "x=...")
+            auto dots = [&](std::size_t i, std::size_t j) { return visual[i] == '.' && j < visual.size() && visual[j] == '.'; };
+            while (a < b && IsSentenceSign(visual[a]) && !dots(a, a + 1)) { ++a; moved = true; }
+            while (b > a && IsSentenceSign(visual[b - 1]) && !(b >= 2 && dots(b - 1, b - 2))) { --b; moved = true; }
+            const std::u32string inside = visual.substr(a, b - a);
+            auto count = [&](char32_t c) { return std::count(inside.begin(), inside.end(), c); };
+            const char32_t first = visual[a], last = visual[b - 1];
+            if ((first == '(' || first == '[' || first == '{') && count(first) > count(Mirrored(first))) { ++a; moved = true; }
+            else if ((last == ')' || last == ']' || last == '}') && count(last) > count(Mirrored(last))) { --b; moved = true; }
+        }
+        reversed(b, end);
+        if (a < b) {
+            const std::u32string formula = visual.substr(a, b - a);
+            bool plain = true;
+            for (char32_t c : formula) plain = plain && IsLatinOrDigit(c);
+            if (!plain) logical += '`';
+            for (char32_t c : formula) {
+                logical += c;
+                if (c == '`') logical += '`';
+            }
+            if (!plain) logical += '`';
+            formulas.push_back(formula);
+        }
+        reversed(start, a);
+        end = start;
+    }
+    return logical;
 }
 
 }  // namespace
@@ -200,16 +291,36 @@ TypedText Untangle(std::string_view cp862, int width) {
         return out;
     };
     if (HasHebrewLetter(visual)) {
-        // Laying the visual text out once more gives the logical order back for the lines the
-        // algorithm treats alike both ways; what does not build back is kept as it is stored.
-        const std::string candidate = typed_form(Reorder(visual));
         LayoutOptions again = typed.options;
         again.align = false;
-        const LaidOutText rebuilt = LayOut(candidate, again);
-        if (rebuilt.ok && rebuilt.bytes == std::string(core)) {
-            typed.utf8 = candidate;
+        auto builds_back = [&](const std::string& candidate) {
+            const LaidOutText rebuilt = LayOut(candidate, again);
+            return rebuilt.ok && rebuilt.bytes == std::string(core);
+        };
+        // The algorithm's own reading, where it keeps every formula as it stands; otherwise the
+        // line read right to left with its formulas marked.
+        std::vector<std::u32string> formulas;
+        const std::u32string read = ReadRightToLeft(visual, formulas);
+        std::string with_formulas;
+        for (char32_t c : read) AppendUtf8(with_formulas, c);
+        const std::u32string algorithm_order = Reorder(visual);
+        const std::string by_algorithm = typed_form(algorithm_order);
+        bool keeps_formulas = true;
+        for (const std::u32string& f : formulas)
+            keeps_formulas = keeps_formulas && algorithm_order.find(f) != std::u32string::npos;
+        if (keeps_formulas && builds_back(by_algorithm)) {
+            typed.utf8 = by_algorithm;
             return typed;
         }
+        if (builds_back(with_formulas)) {
+            typed.utf8 = with_formulas;
+            return typed;
+        }
+        if (builds_back(by_algorithm)) {
+            typed.utf8 = by_algorithm;
+            return typed;
+        }
+        // What builds back in no reading is kept as it is stored.
         typed.options.bidi = false;
     }
     typed.utf8 = typed_form(visual);
