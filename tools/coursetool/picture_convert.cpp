@@ -24,10 +24,14 @@ struct PngImage {
     std::vector<std::uint8_t> pixels;  // palette indices
 };
 
+// libpng's complaints become the tool's own message.
+void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
+
 std::string ReadIndexedPng(const std::string& path, PngImage& image) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return path + ": cannot be opened";
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
