@@ -28,6 +28,24 @@ constexpr int kUsageError = 64;
     std::exit(kUsageError);
 }
 
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ParentOf(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    const std::size_t slash = p.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : p.substr(0, slash);
+}
+
 bool ReadWholeFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -84,18 +102,21 @@ int main(int argc, char** argv) {
                        ": " + script.error.message);
         options.keys = std::move(script.codes);
     }
-    if (!screens_dir.empty()) {
-        if (::mkdir(screens_dir.c_str(), 0777) != 0 && errno != EEXIST)
-            UsageError("cannot make the screens folder " + screens_dir + ": " + std::strerror(errno));
-        struct stat st;
-        if (::stat(screens_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            UsageError("the screens folder " + screens_dir + " is not a folder");
-        options.screens_dir = screens_dir;
+    // Every path is checked before anything is made, so that a bad one touches no file.
+    const bool make_screens = !screens_dir.empty() && !IsFolder(screens_dir);
+    if (make_screens) {
+        const std::string parent = ParentOf(screens_dir);
+        if (Exists(screens_dir)) UsageError("the screens folder " + screens_dir + " is not a folder");
+        if (!IsFolder(parent) || ::access(parent.c_str(), W_OK) != 0)
+            UsageError("cannot make the screens folder " + screens_dir + ": " + parent + " is not a writable folder");
     }
     if (!trace_file.empty()) {
         options.trace = std::fopen(trace_file.c_str(), "w");
         if (options.trace == nullptr) UsageError("cannot write the trace " + trace_file + ": " + std::strerror(errno));
     }
+    if (make_screens && ::mkdir(screens_dir.c_str(), 0777) != 0 && errno != EEXIST)
+        UsageError("cannot make the screens folder " + screens_dir + ": " + std::strerror(errno));
+    options.screens_dir = screens_dir;
     options.real_time = real_time || !headless;
     // The desktop window is not part of this build yet: without --headless there is no display.
     options.graphics_device = headless;
