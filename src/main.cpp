@@ -9,9 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "backends/headless_platform.h"
 #include "backends/key_script.h"
+#include "backends/window_platform.h"
 #include "lesson/main_program.h"
 #include "screen/platform.h"
 
@@ -66,6 +68,10 @@ int main(int argc, char** argv) {
     std::string screens_dir;
     std::string trace_file;
     bool real_time = false;
+    std::string record_file;
+    std::string aspect = "on";
+    int scale = 0;
+    bool fullscreen = false;
     app.add_option("-C", directory, "change into DIR before anything else; all files are then the ones in DIR")
         ->option_text("DIR");
     app.add_flag("--headless", headless, "no window: keys come only from --keys, pauses take no real time");
@@ -75,6 +81,15 @@ int main(int argc, char** argv) {
         ->option_text("DIR");
     app.add_option("--trace", trace_file, "write one line per key consumed and per pause")->option_text("FILE");
     app.add_flag("--real-time", real_time, "pauses take their real time also headless");
+    app.add_option("--record", record_file, "write every key the program takes as a key script that replays the run")
+        ->option_text("FILE");
+    app.add_option("--aspect", aspect, "on: pixels 1.2 times as tall as wide, as on the monitors of the time; off: square")
+        ->check(CLI::IsMember({"on", "off"}))
+        ->option_text("on|off");
+    app.add_option("--scale", scale, "the window's size as a whole multiple of the screen")
+        ->check(CLI::Range(1, 16))
+        ->option_text("N");
+    app.add_flag("--fullscreen", fullscreen, "start in full screen (Alt+Enter switches)");
     app.set_version_flag("--version", std::string("tutor ") + TUTOR_VERSION);
 
     try {
@@ -92,7 +107,8 @@ int main(int argc, char** argv) {
     if (!directory.empty() && ::chdir(directory.c_str()) != 0)
         UsageError("cannot change into " + directory + ": " + std::strerror(errno));
 
-    tutor::HeadlessOptions options;
+    std::vector<std::uint8_t> keys;
+    tutor::RunLogOptions log;
     if (!keys_file.empty()) {
         std::string text;
         if (!ReadWholeFile(keys_file, text)) UsageError("cannot read the key script " + keys_file + ": " + std::strerror(errno));
@@ -100,7 +116,7 @@ int main(int argc, char** argv) {
         if (!script.ok)
             UsageError(keys_file + ":" + std::to_string(script.error.line) + ":" + std::to_string(script.error.column) +
                        ": " + script.error.message);
-        options.keys = std::move(script.codes);
+        keys = std::move(script.codes);
     }
     // Every path is checked before anything is made, so that a bad one touches no file.
     const bool make_screens = !screens_dir.empty() && !IsFolder(screens_dir);
@@ -111,18 +127,33 @@ int main(int argc, char** argv) {
             UsageError("cannot make the screens folder " + screens_dir + ": " + parent + " is not a writable folder");
     }
     if (!trace_file.empty()) {
-        options.trace = std::fopen(trace_file.c_str(), "w");
-        if (options.trace == nullptr) UsageError("cannot write the trace " + trace_file + ": " + std::strerror(errno));
+        log.trace = std::fopen(trace_file.c_str(), "w");
+        if (log.trace == nullptr) UsageError("cannot write the trace " + trace_file + ": " + std::strerror(errno));
+    }
+    if (!record_file.empty()) {
+        log.record = std::fopen(record_file.c_str(), "w");
+        if (log.record == nullptr) UsageError("cannot write the record " + record_file + ": " + std::strerror(errno));
     }
     if (make_screens && ::mkdir(screens_dir.c_str(), 0777) != 0 && errno != EEXIST)
         UsageError("cannot make the screens folder " + screens_dir + ": " + std::strerror(errno));
-    options.screens_dir = screens_dir;
-    options.real_time = real_time || !headless;
-    // The desktop window is not part of this build yet: without --headless there is no display.
-    options.graphics_device = headless;
+    log.screens_dir = screens_dir;
 
-    static tutor::HeadlessPlatform platform(std::move(options));
+    if (headless) {
+        tutor::HeadlessOptions options;
+        options.keys = std::move(keys);
+        options.log = log;
+        options.real_time = real_time;
+        static tutor::HeadlessPlatform platform(std::move(options));
+        tutor::SetPlatform(&platform);
+        tutor::EndProgram(tutor::MainProgram());
+    }
+    tutor::WindowOptions options;
+    options.keys = std::move(keys);
+    options.log = log;
+    options.aspect = aspect == "on";
+    options.scale = scale;
+    options.fullscreen = fullscreen;
+    static tutor::WindowPlatform platform(std::move(options));
     tutor::SetPlatform(&platform);
-    const int status = tutor::MainProgram();
-    platform.Exit(status);
+    tutor::EndProgram(tutor::MainProgram());
 }

@@ -2,33 +2,22 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
-
-#include "backends/png_screen.h"
 
 namespace tutor {
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)), console_(stdout) {}
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
+    : options_(std::move(options)), log_(options_.log), console_(stdout) {}
 
 int HeadlessPlatform::OpenGraphics() {
     if (options_.graphics_device) return 0;
-    Diagnostic("tutor: no graphics display is available here; run with --headless and --keys FILE to play a lesson "
+    Diagnostic("tutor: no graphics display is available; run with --headless and --keys FILE to play a lesson "
                "from a key script");
     return -2;  // Graphics hardware not detected
 }
 
-void HeadlessPlatform::Present(const Framebuffer& frame, WaitKind kind) {
-    ++events_;
-    if (options_.screens_dir.empty() || screen_write_failed_) return;
-    char name[32];
-    std::snprintf(name, sizeof name, "/%04d-%s.png", events_, kind == WaitKind::Key ? "key" : "pause");
-    const std::string problem = WriteScreenPng(options_.screens_dir + name, frame);
-    if (!problem.empty()) {
-        // The lesson goes on; the screens stop.
-        screen_write_failed_ = true;
-        Diagnostic("tutor: screens are no longer written: " + problem);
-    }
-}
+void HeadlessPlatform::Present(const Framebuffer& frame, WaitKind kind) { log_.Waiting(frame, kind); }
 
 int HeadlessPlatform::NextKey() {
     if (next_key_ >= options_.keys.size()) {
@@ -37,12 +26,12 @@ int HeadlessPlatform::NextKey() {
         Exit(120);
     }
     const int code = options_.keys[next_key_++];
-    if (options_.trace != nullptr) std::fprintf(options_.trace, "key %d\n", code);
+    log_.KeyTaken(code);
     return code;
 }
 
 void HeadlessPlatform::Pause(int milliseconds) {
-    if (options_.trace != nullptr) std::fprintf(options_.trace, "pause %d\n", milliseconds);
+    log_.Paused(milliseconds);
     clock_ms_ += milliseconds;
     if (options_.real_time) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
@@ -56,7 +45,7 @@ void HeadlessPlatform::ConsoleClear() { console_.Clear(); }
 void HeadlessPlatform::ConsoleTextMode(int mode) { console_.TextMode(mode); }
 
 void HeadlessPlatform::Diagnostic(std::string_view line) {
-    std::fflush(stdout);
+    console_.Flush();
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     std::fflush(stderr);
 }
@@ -64,7 +53,7 @@ void HeadlessPlatform::Diagnostic(std::string_view line) {
 void HeadlessPlatform::Exit(int status) {
     console_.Flush();
     std::fflush(stderr);
-    if (options_.trace != nullptr) std::fclose(options_.trace);
+    log_.Close();
     std::_Exit(status);
 }
 

@@ -1,12 +1,11 @@
 // The tutor without a window: keys from a key script, pauses on a virtual clock (or real time),
-// every screen the program waits on written as a PNG, and a trace of the keys and pauses.
+// and the run's screens, trace and record through the run log.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
 #include <vector>
 
+#include "backends/run_log.h"
 #include "backends/terminal_console.h"
 #include "screen/platform.h"
 
@@ -14,8 +13,7 @@ namespace tutor {
 
 struct HeadlessOptions {
     std::vector<std::uint8_t> keys;
-    std::string screens_dir;  // empty: no screens written
-    std::FILE* trace = nullptr;
+    RunLogOptions log;
     bool real_time = false;
     bool graphics_device = true;  // false: initgraph finds no device
 };
@@ -40,11 +38,10 @@ public:
 
 private:
     HeadlessOptions options_;
+    RunLog log_;
     TerminalConsole console_;
     std::size_t next_key_ = 0;
-    int events_ = 0;
     long long clock_ms_ = 0;
-    bool screen_write_failed_ = false;
 };
 
 }  // namespace tutor

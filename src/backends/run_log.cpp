@@ -1,0 +1,69 @@
+#include "backends/run_log.h"
+
+#include "backends/png_screen.h"
+#include "screen/code_page_862.h"
+
+namespace tutor {
+
+void RunLog::Waiting(const Framebuffer& frame, WaitKind kind) {
+    ++events_;
+    if (options_.screens_dir.empty() || screens_failed_) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "/%04d-%s.png", events_, kind == WaitKind::Key ? "key" : "pause");
+    const std::string problem = WriteScreenPng(options_.screens_dir + name, frame);
+    if (!problem.empty()) {
+        // The lesson goes on; the screens stop.
+        screens_failed_ = true;
+        std::fprintf(stderr, "tutor: screens are no longer written: %s\n", problem.c_str());
+    }
+}
+
+void RunLog::KeyTaken(int code) {
+    if (options_.trace != nullptr) std::fprintf(options_.trace, "key %d\n", code);
+    if (options_.record != nullptr) {
+        const std::string text = KeyScriptText(code);
+        std::fputs(text.c_str(), options_.record);
+        if (code == 13) std::fputc('\n', options_.record);  // a line a reply, for the reader
+        std::fflush(options_.record);
+    }
+}
+
+void RunLog::Paused(int milliseconds) {
+    if (options_.trace != nullptr) std::fprintf(options_.trace, "pause %d\n", milliseconds);
+}
+
+void RunLog::Close() {
+    if (options_.trace != nullptr) std::fclose(options_.trace);
+    if (options_.record != nullptr) std::fclose(options_.record);
+    options_.trace = nullptr;
+    options_.record = nullptr;
+}
+
+std::string KeyScriptText(int code) {
+    switch (code) {
+        case 13: return "<Enter>";
+        case 27: return "<Esc>";
+        case 8: return "<Backspace>";
+        case 9: return "<Tab>";
+        case '<': return "<lt>";
+        default: break;
+    }
+    if (code > 32 && code < 127) return std::string(1, static_cast<char>(code));
+    if (code == 32) return "<Space>";
+    if (code >= 128 && code <= 255) {
+        const char32_t c = UnicodeFromCp862(static_cast<std::uint8_t>(code));
+        std::string out;
+        if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return out;
+    }
+    return "<" + std::to_string(code) + ">";
+}
+
+}  // namespace tutor

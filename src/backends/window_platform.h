@@ -1,0 +1,73 @@
+// The tutor in a desktop window (SDL2): the 320 x 200 frame scaled with sharp pixels, by default
+// stretched to 4:3 as on the monitors of its day, and the keyboard of whatever layout the
+// desktop has.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "backends/run_log.h"
+#include "backends/terminal_console.h"
+#include "screen/platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace tutor {
+
+struct WindowOptions {
+    std::vector<std::uint8_t> keys;  // a key script's keys, taken before the keyboard's
+    RunLogOptions log;
+    bool aspect = true;       // pixels 1.2 times as tall as wide
+    int scale = 0;            // 0: the largest whole scale that fits the desktop
+    bool fullscreen = false;
+};
+
+// The exit status when the window is closed or the program is interrupted.
+inline constexpr int kClosedStatus = 130;
+
+class WindowPlatform final : public Platform {
+public:
+    explicit WindowPlatform(WindowOptions options);
+    ~WindowPlatform() override;
+
+    int OpenGraphics() override;
+    void CloseGraphics() override;
+    void Present(const Framebuffer& frame, WaitKind kind) override;
+    int NextKey() override;
+    void Pause(int milliseconds) override;
+    bool ConsoleWrite(std::string_view text) override;
+    void ConsoleMoveCursor(int column, int row) override;
+    void ConsoleClear() override;
+    void ConsoleTextMode(int mode) override;
+    void Diagnostic(std::string_view line) override;
+    [[noreturn]] void Exit(int status) override;
+
+private:
+    void Handle(const SDL_Event& event);
+    void Redraw();
+    void SaveScreenshot();
+    void Push(int code) { queue_.push_back(code); }
+
+    WindowOptions options_;
+    RunLog log_;
+    TerminalConsole console_;
+    std::size_t next_script_key_ = 0;
+    std::deque<int> queue_;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    Framebuffer shown_ = {};
+    bool shown_valid_ = false;
+
+    // Alt held while a decimal code is typed on the keypad.
+    bool composing_ = false;
+    int composed_ = 0;
+};
+
+}  // namespace tutor
