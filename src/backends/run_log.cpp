@@ -19,7 +19,10 @@ void RunLog::Waiting(const Framebuffer& frame, WaitKind kind) {
 }
 
 void RunLog::KeyTaken(int code) {
-    if (options_.trace != nullptr) std::fprintf(options_.trace, "key %d\n", code);
+    if (options_.trace != nullptr) {
+        std::fprintf(options_.trace, "key %d\n", code);
+        if (options_.follow) std::fflush(options_.trace);
+    }
     if (options_.record != nullptr) {
         const std::string text = KeyScriptText(code);
         std::fputs(text.c_str(), options_.record);
@@ -29,7 +32,10 @@ void RunLog::KeyTaken(int code) {
 }
 
 void RunLog::Paused(int milliseconds) {
-    if (options_.trace != nullptr) std::fprintf(options_.trace, "pause %d\n", milliseconds);
+    if (options_.trace != nullptr) {
+        std::fprintf(options_.trace, "pause %d\n", milliseconds);
+        if (options_.follow) std::fflush(options_.trace);
+    }
 }
 
 void RunLog::Close() {

@@ -13,6 +13,7 @@ struct RunLogOptions {
     std::string screens_dir;     // empty: no screens
     std::FILE* trace = nullptr;  // one line per key taken and per pause
     std::FILE* record = nullptr; // the keys taken, as a key script
+    bool follow = false;         // each line of the trace out at once, to be followed live
 };
 
 class RunLog {

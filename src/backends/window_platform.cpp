@@ -42,10 +42,16 @@ int KeypadDigit(SDL_Scancode scancode) {
     return -1;
 }
 
+// A person at the desktop may follow the trace while they play.
+RunLogOptions FollowedLive(RunLogOptions log) {
+    log.follow = true;
+    return log;
+}
+
 }  // namespace
 
 WindowPlatform::WindowPlatform(WindowOptions options)
-    : options_(std::move(options)), log_(options_.log), console_(stdout) {}
+    : options_(std::move(options)), log_(FollowedLive(options_.log)), console_(stdout) {}
 
 WindowPlatform::~WindowPlatform() { CloseGraphics(); }
 
@@ -55,6 +61,15 @@ int WindowPlatform::OpenGraphics() {
         Diagnostic(std::string("tutor: no display for a window (") + SDL_GetError() +
                    "); run with --headless and --keys FILE to play a lesson from a key script");
         return -2;  // Graphics hardware not detected
+    }
+    // Without a display SDL falls back on drivers that show nothing; only asked for by name do
+    // they count as one.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        Diagnostic("tutor: no display for a window; run with --headless and --keys FILE to play a lesson from a key "
+                   "script");
+        return -2;
     }
     int scale = options_.scale;
     if (scale <= 0) {

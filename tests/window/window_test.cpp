@@ -1,0 +1,228 @@
+// The tutor in a real window under a virtual X display, played with synthetic key presses —
+// a Hebrew letter through a Hebrew keyboard layout and a cursor key among them — against a
+// headless run of the same keys.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "fixture_course.h"
+
+extern char** environ;
+
+namespace tutor::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "/dev/null") {
+    std::vector<std::string> a = args;
+    std::vector<char*> argv;
+    for (std::string& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (out + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// Waits for a process to end; its exit status, or -1 after the time is up.
+int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+int LineCount(const std::string& path) {
+    std::ifstream in(path);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) ++n;
+    return n;
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return done();
+}
+
+// A PPM (P6) screenshot.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+Picture ReadPpm(const std::string& path) {
+    Picture p;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int max = 0;
+    in >> magic >> p.width >> p.height >> max;
+    in.get();
+    const int bytes = max > 255 ? 2 : 1;  // 16-bit samples come most significant byte first
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(p.width * p.height * 3 * bytes));
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    for (std::size_t i = 0; i < data.size(); i += static_cast<std::size_t>(bytes)) p.rgb.push_back(data[i]);
+    return p;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Shell("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null && "
+                  "command -v setxkbmap >/dev/null") != 0)
+            GTEST_SKIP() << "Xvfb, xdotool, ImageMagick's import or setxkbmap is missing (scripts/install-deps installs them)";
+        for (int n = 90; n < 120 && display_.empty(); ++n)
+            if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) && !Exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                display_ = ":" + std::to_string(n);
+        ASSERT_FALSE(display_.empty());
+        xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        ASSERT_GT(xvfb_, 0);
+        ASSERT_TRUE(WaitUntil([&] { return Exists("/tmp/.X11-unix/X" + display_.substr(1)); }, 10s));
+        ::setenv("DISPLAY", display_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (tutor_ > 0) {
+            ::kill(tutor_, SIGKILL);
+            ::waitpid(tutor_, nullptr, 0);
+        }
+        if (xvfb_ > 0) {
+            ::kill(xvfb_, SIGTERM);
+            ::waitpid(xvfb_, nullptr, 0);
+        }
+    }
+    void Xdotool(const std::string& arguments) { ASSERT_EQ(Shell("xdotool " + arguments), 0) << arguments; }
+
+    std::string display_;
+    pid_t xvfb_ = -1;
+    pid_t tutor_ = -1;
+};
+
+TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
+    TempDir window_dir, headless_dir;
+    FixtureCourse course;
+    course.question(1, 1, 1).answer = "\x80";  // alef: typed through the Hebrew layout
+    course.WriteTo(window_dir.path());
+    course.WriteTo(headless_dir.path());
+
+    // The same keys as a script; the run stops at the correction screen after the first part.
+    const std::string part1 = "   11\xD7\x90<Enter>c<Enter>112<Enter>9<Enter>";
+    const std::string part2 = "<Enter>114<Enter>115<Enter><Down>6  ";
+    RunOptions with_screens;
+    with_screens.screens = true;
+    const RunResult stopped = RunTutor(headless_dir.path(), part1, with_screens);
+    ASSERT_EQ(stopped.exit_status, 120) << stopped.err;
+    const std::vector<std::string> shots = ScreenNames(stopped);
+    const Screen correction = LoadScreen(stopped.screens + "/" + shots.back());
+    const RunResult headless = RunTutor(headless_dir.path(), part1 + part2);
+    ASSERT_EQ(headless.exit_status, 0) << headless.err;
+
+    const std::string trace = window_dir.file("window-trace");
+    tutor_ = Spawn({TUTOR_BINARY, "-C", window_dir.path(), "--aspect", "off", "--scale", "2", "--trace", trace},
+                   window_dir.file("window-out"));
+    ASSERT_GT(tutor_, 0);
+    std::string window_id;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::FILE* p = ::popen("xdotool search --name '^tutor$' 2>/dev/null | head -1", "r");
+            char id[64] = {};
+            if (p != nullptr) {
+                if (std::fgets(id, sizeof id, p) == nullptr) id[0] = '\0';
+                ::pclose(p);
+            }
+            window_id = id;
+            while (!window_id.empty() && (window_id.back() == '\n' || window_id.back() == ' ')) window_id.pop_back();
+            return !window_id.empty();
+        },
+        20s));
+    Xdotool("windowfocus --sync " + window_id);
+
+    // Part one: the title, the introduction, subject 1, chapter 1; alef through the Hebrew
+    // layout (its "t" key); a hint; a wrong answer.
+    Xdotool("key --delay 30 space space space 1 1");
+    ASSERT_EQ(Shell("setxkbmap -layout il"), 0);
+    Xdotool("key 28");  // the key of T, which is alef on the Hebrew layout
+    ASSERT_EQ(Shell("setxkbmap -layout us"), 0);
+    Xdotool("key --delay 30 Return c Return 1 1 2 Return 9 Return");
+    ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(stopped.trace.size()); }, 30s))
+        << "the window took " << LineCount(trace) << " of " << stopped.trace.size() << " events";
+    std::this_thread::sleep_for(500ms);  // the correction screen is drawn and presented
+
+    // The window shows the headless screen of the same moment, twice the size.
+    const std::string shot = window_dir.file("shot.ppm");
+    ASSERT_EQ(Shell("import -window " + window_id + " -depth 8 " + shot), 0);
+    const Picture picture = ReadPpm(shot);
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 400);
+    int wrong = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::uint8_t colour = correction.at(x / 2, y / 2);
+            static const std::uint8_t shown[4][3] = {{0, 0, 0}, {0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0x55}};
+            const std::uint8_t* rgb = &picture.rgb[static_cast<std::size_t>((y * 640 + x) * 3)];
+            const bool differs = rgb[0] != shown[colour & 3][0] || rgb[1] != shown[colour & 3][1] || rgb[2] != shown[colour & 3][2];
+            wrong += differs;
+        }
+    EXPECT_EQ(wrong, 0) << "pixels of the window unlike the headless screen; the window is kept as "
+                        << TEST_OUTPUT_DIR << "/window-shot.ppm";
+    if (wrong != 0) {
+        Shell("cp " + shot + " " + TEST_OUTPUT_DIR + "/window-shot.ppm");
+        Shell("cp " + stopped.screens + "/" + shots.back() + " " + TEST_OUTPUT_DIR + "/window-expected.png");
+    }
+
+    // Part two: the correction's key, two right answers, a cursor key at the chapter menu (its
+    // zero leaves the subject, its scan code ends the report), the end.
+    Xdotool("key --delay 30 Return 1 1 4 Return 1 1 5 Return Down 6 space space");
+    const int status = WaitFor(tutor_, 30s);
+    tutor_ = -1;
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(window_dir.file("window-out")), "No error");
+    EXPECT_EQ(ReadBytes(window_dir.file("grades")), ReadBytes(headless_dir.file("grades")));
+    std::vector<std::string> window_trace;
+    std::istringstream lines(ReadFile(trace));
+    for (std::string line; std::getline(lines, line);) window_trace.push_back(line);
+    EXPECT_EQ(window_trace, headless.trace);
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
+    TempDir dir;
+    FixtureCourse().WriteTo(dir.path());
+    const std::string trace = dir.file("trace");
+    tutor_ = Spawn({TUTOR_BINARY, "-C", dir.path(), "--trace", trace}, dir.file("out"));
+    ASSERT_TRUE(WaitUntil([&] { return Shell("xdotool search --name '^tutor$' >/dev/null 2>&1") == 0; }, 20s));
+    // Past the title, the grades file is made; then the program is told to stop.
+    Xdotool("search --name '^tutor$' windowfocus --sync key space");
+    ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) == 1; }, 10s));
+    ::kill(tutor_, SIGTERM);
+    const int status = WaitFor(tutor_, 10s);
+    tutor_ = -1;
+    EXPECT_EQ(status, 130);
+    EXPECT_EQ(ReadFile(dir.file("out")), "No error");
+    EXPECT_EQ(ReadBytes(dir.file("grades")), std::vector<std::uint8_t>(60, 0xFF)) << "what start-up made, nothing more";
+}
+
+}  // namespace
+}  // namespace tutor::testing
