@@ -141,6 +141,10 @@ std::u32string ReadRightToLeft(const std::u32string& visual, std::vector<std::u3
             auto dots = [&](std::size_t i, std::size_t j) { return visual[i] == '.' && j < visual.size() && visual[j] == '.'; };
             while (a < b && IsSentenceSign(visual[a]) && !dots(a, a + 1)) { ++a; moved = true; }
             while (b > a && IsSentenceSign(visual[b - 1]) && !(b >= 2 && dots(b - 1, b - 2))) { --b; moved = true; }
+            // A hyphen that touches a Hebrew letter joins it, as in ל-60.
+            if (a == start && start > 0 && a < b && visual[a] == '-') { ++a; moved = true; }
+            if (b == end && end < visual.size() && b > a && visual[b - 1] == '-') { --b; moved = true; }
+            if (a >= b) break;
             const std::u32string inside = visual.substr(a, b - a);
             auto count = [&](char32_t c) { return std::count(inside.begin(), inside.end(), c); };
             const char32_t first = visual[a], last = visual[b - 1];
