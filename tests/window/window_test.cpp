@@ -141,7 +141,9 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
     ASSERT_EQ(headless.exit_status, 0) << headless.err;
 
     const std::string trace = window_dir.file("window-trace");
-    tutor_ = Spawn({TUTOR_BINARY, "-C", window_dir.path(), "--aspect", "off", "--scale", "2", "--trace", trace},
+    const std::string record = window_dir.file("window-record");
+    tutor_ = Spawn({TUTOR_BINARY, "-C", window_dir.path(), "--aspect", "off", "--scale", "2", "--trace", trace,
+                    "--record", record},
                    window_dir.file("window-out"));
     ASSERT_GT(tutor_, 0);
     std::string window_id;
@@ -205,6 +207,14 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
     std::istringstream lines(ReadFile(trace));
     for (std::string line; std::getline(lines, line);) window_trace.push_back(line);
     EXPECT_EQ(window_trace, headless.trace);
+
+    // The record of the keys replays the run headless to the same end.
+    TempDir replay_dir;
+    course.WriteTo(replay_dir.path());
+    const RunResult replay = RunTutor(replay_dir.path(), ReadFile(record));
+    EXPECT_EQ(replay.exit_status, 0) << replay.err;
+    EXPECT_EQ(replay.trace, window_trace);
+    EXPECT_EQ(ReadBytes(replay_dir.file("grades")), ReadBytes(window_dir.file("grades")));
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
