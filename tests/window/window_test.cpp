@@ -217,6 +217,27 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
     EXPECT_EQ(ReadBytes(replay_dir.file("grades")), ReadBytes(window_dir.file("grades")));
 }
 
+TEST_F(WindowTest, AltAndADecimalCodeOnTheKeypadTypeThatCode) {
+    TempDir dir;
+    FixtureCourse().WriteTo(dir.path());
+    const std::string trace = dir.file("trace");
+    tutor_ = Spawn({TUTOR_BINARY, "-C", dir.path(), "--trace", trace}, dir.file("out"));
+    ASSERT_TRUE(WaitUntil([&] { return Shell("xdotool search --name '^tutor$' >/dev/null 2>&1") == 0; }, 20s));
+    Xdotool("search --name '^tutor$' windowfocus --sync");
+    // The title and the introduction, then Alt+239 at the subject menu: the pi sign, no digit,
+    // so the lesson ends; the overall report and the end picture take a key each.
+    Xdotool("key --delay 30 space space space");
+    Xdotool("keydown Alt_L key --delay 30 KP_2 KP_3 KP_9 keyup Alt_L");
+    Xdotool("key --delay 30 space space");
+    EXPECT_EQ(WaitFor(tutor_, 20s), 0);
+    tutor_ = -1;
+    std::istringstream lines(ReadFile(trace));
+    std::vector<std::string> events;
+    for (std::string line; std::getline(lines, line);) events.push_back(line);
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events[3], "key 239");
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
     TempDir dir;
     FixtureCourse().WriteTo(dir.path());
