@@ -8,7 +8,7 @@
 namespace tutor {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
-    : options_(std::move(options)), log_(options_.log), console_(stdout) {}
+    : options_(std::move(options)), log_(options_.log) {}
 
 int HeadlessPlatform::OpenGraphics() {
     if (options_.graphics_device) return 0;
@@ -36,23 +36,8 @@ void HeadlessPlatform::Pause(int milliseconds) {
     if (options_.real_time) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-bool HeadlessPlatform::ConsoleWrite(std::string_view text) { return console_.Write(text); }
-
-void HeadlessPlatform::ConsoleMoveCursor(int column, int row) { console_.MoveCursor(column, row); }
-
-void HeadlessPlatform::ConsoleClear() { console_.Clear(); }
-
-void HeadlessPlatform::ConsoleTextMode(int mode) { console_.TextMode(mode); }
-
-void HeadlessPlatform::Diagnostic(std::string_view line) {
-    console_.Flush();
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    std::fflush(stderr);
-}
-
 void HeadlessPlatform::Exit(int status) {
-    console_.Flush();
-    std::fflush(stderr);
+    FlushConsole();
     log_.Close();
     std::_Exit(status);
 }

@@ -18,7 +18,7 @@ struct HeadlessOptions {
     bool graphics_device = true;  // false: initgraph finds no device
 };
 
-class HeadlessPlatform final : public Platform {
+class HeadlessPlatform final : public DesktopConsolePlatform {
 public:
     explicit HeadlessPlatform(HeadlessOptions options);
 
@@ -27,11 +27,6 @@ public:
     void Present(const Framebuffer& frame, WaitKind kind) override;
     int NextKey() override;
     void Pause(int milliseconds) override;
-    bool ConsoleWrite(std::string_view text) override;
-    void ConsoleMoveCursor(int column, int row) override;
-    void ConsoleClear() override;
-    void ConsoleTextMode(int mode) override;
-    void Diagnostic(std::string_view line) override;
     [[noreturn]] void Exit(int status) override;
 
     long long VirtualMilliseconds() const { return clock_ms_; }
@@ -39,7 +34,6 @@ public:
 private:
     HeadlessOptions options_;
     RunLog log_;
-    TerminalConsole console_;
     std::size_t next_key_ = 0;
     long long clock_ms_ = 0;
 };

@@ -57,16 +57,8 @@ std::string KeyScriptText(int code) {
     if (code > 32 && code < 127) return std::string(1, static_cast<char>(code));
     if (code == 32) return "<Space>";
     if (code >= 128 && code <= 255) {
-        const char32_t c = UnicodeFromCp862(static_cast<std::uint8_t>(code));
         std::string out;
-        if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        AppendUtf8(out, UnicodeFromCp862(static_cast<std::uint8_t>(code)));
         return out;
     }
     return "<" + std::to_string(code) + ">";

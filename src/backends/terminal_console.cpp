@@ -29,4 +29,15 @@ void TerminalConsole::TextMode(int /*mode*/) { Control("\x1b[0m"); }
 
 void TerminalConsole::Flush() { std::fflush(out_); }
 
+void DesktopConsolePlatform::Diagnostic(std::string_view line) {
+    console_.Flush();
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
+}
+
+void DesktopConsolePlatform::FlushConsole() {
+    console_.Flush();
+    std::fflush(stderr);
+}
+
 }  // namespace tutor

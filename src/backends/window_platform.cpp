@@ -51,7 +51,7 @@ RunLogOptions FollowedLive(RunLogOptions log) {
 }  // namespace
 
 WindowPlatform::WindowPlatform(WindowOptions options)
-    : options_(std::move(options)), log_(FollowedLive(options_.log)), console_(stdout) {}
+    : options_(std::move(options)), log_(FollowedLive(options_.log)) {}
 
 WindowPlatform::~WindowPlatform() { CloseGraphics(); }
 
@@ -261,23 +261,8 @@ void WindowPlatform::Pause(int milliseconds) {
     }
 }
 
-bool WindowPlatform::ConsoleWrite(std::string_view text) { return console_.Write(text); }
-
-void WindowPlatform::ConsoleMoveCursor(int column, int row) { console_.MoveCursor(column, row); }
-
-void WindowPlatform::ConsoleClear() { console_.Clear(); }
-
-void WindowPlatform::ConsoleTextMode(int mode) { console_.TextMode(mode); }
-
-void WindowPlatform::Diagnostic(std::string_view line) {
-    console_.Flush();
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    std::fflush(stderr);
-}
-
 void WindowPlatform::Exit(int status) {
-    console_.Flush();
-    std::fflush(stderr);
+    FlushConsole();
     log_.Close();
     CloseGraphics();
     std::_Exit(status);

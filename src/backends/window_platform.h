@@ -30,7 +30,7 @@ struct WindowOptions {
 // The exit status when the window is closed or the program is interrupted.
 inline constexpr int kClosedStatus = 130;
 
-class WindowPlatform final : public Platform {
+class WindowPlatform final : public DesktopConsolePlatform {
 public:
     explicit WindowPlatform(WindowOptions options);
     ~WindowPlatform() override;
@@ -40,11 +40,6 @@ public:
     void Present(const Framebuffer& frame, WaitKind kind) override;
     int NextKey() override;
     void Pause(int milliseconds) override;
-    bool ConsoleWrite(std::string_view text) override;
-    void ConsoleMoveCursor(int column, int row) override;
-    void ConsoleClear() override;
-    void ConsoleTextMode(int mode) override;
-    void Diagnostic(std::string_view line) override;
     [[noreturn]] void Exit(int status) override;
 
 private:
@@ -55,7 +50,6 @@ private:
 
     WindowOptions options_;
     RunLog log_;
-    TerminalConsole console_;
     std::size_t next_script_key_ = 0;
     std::deque<int> queue_;
 

@@ -11,6 +11,8 @@
 namespace coursetool {
 namespace {
 
+using tutor::AppendUtf8;
+
 constexpr char32_t kLri = 0x2066;
 constexpr char32_t kPdi = 0x2069;
 constexpr std::uint8_t kPiSign = 0xEF;
@@ -24,24 +26,6 @@ std::u32string Decode(std::string_view utf8) {
         i += static_cast<std::size_t>(step.bytes);
     }
     return out;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Typographic signs the screen's character set lacks, in their plain forms.
