@@ -39,6 +39,7 @@ struct GraphicsState {
     int fill_colour = kMaxColour;
     int line_style = 0;
     unsigned line_pattern = 0xFFFF;
+    int line_thickness = 1;
     int text_size = 1;
     Framebuffer frame = {};
 };
@@ -136,6 +137,7 @@ void setlinestyle(int linestyle, unsigned upattern, int thickness) {
     }
     g.line_style = linestyle;
     g.line_pattern = linestyle == 4 ? (upattern & 0xFFFF) : kLinePatterns[linestyle];
+    g.line_thickness = thickness;
 }
 
 void setfillstyle(int pattern, int color) {
@@ -157,8 +159,21 @@ void settextstyle(int font, int /*direction*/, int charsize) {
     g.text_size = charsize < 1 ? 1 : (charsize > 10 ? 10 : charsize);
 }
 
+static void PatternLine(int x1, int y1, int x2, int y2);
+
 void line(int x1, int y1, int x2, int y2) {
     RequireOpen();
+    if (g.line_thickness == 3) {
+        // Three pixels wide: the line and its two neighbours across it.
+        const bool flat = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
+        for (int d = -1; d <= 1; ++d)
+            PatternLine(x1 + (flat ? 0 : d), y1 + (flat ? d : 0), x2 + (flat ? 0 : d), y2 + (flat ? d : 0));
+        return;
+    }
+    PatternLine(x1, y1, x2, y2);
+}
+
+static void PatternLine(int x1, int y1, int x2, int y2) {
     if (y1 == y2 && g.line_pattern == 0xFFFF) {
         HorizontalRun(x1, x2, y1, g.colour);
         return;

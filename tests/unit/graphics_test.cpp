@@ -72,6 +72,20 @@ TEST_F(GraphicsTest, EverythingIsClippedToTheScreen) {
     outtextxy(316, -4, TextFromBytes<8>("W"));
 }
 
+TEST_F(GraphicsTest, LineStyles) {
+    setcolor(1);
+    setlinestyle(1, 0, 1);  // dotted: two on, two off
+    line(0, 0, 15, 0);
+    EXPECT_EQ(Count(1), 8);
+    setlinestyle(0, 0, 3);  // solid, three wide
+    line(10, 10, 19, 10);
+    EXPECT_EQ(Count(1), 8 + 30);
+    EXPECT_EQ(ScreenFrame().at(10, 9), 1);
+    EXPECT_EQ(ScreenFrame().at(10, 11), 1);
+    setlinestyle(7, 0, 1);
+    EXPECT_EQ(graphresult(), grError);
+}
+
 TEST_F(GraphicsTest, TextIsErasedByDrawingItAgainInColourZero) {
     setfillstyle(1, 0);
     bar(0, 0, 319, 199);
