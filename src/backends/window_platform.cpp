@@ -57,6 +57,9 @@ WindowPlatform::~WindowPlatform() { CloseGraphics(); }
 
 int WindowPlatform::OpenGraphics() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: sharp pixels
+    // Wayland needs its runtime folder; without one, trying it only writes a complaint.
+    if (SDL_getenv("XDG_RUNTIME_DIR") == nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         Diagnostic(std::string("tutor: no display for a window (") + SDL_GetError() +
                    "); run with --headless and --keys FILE to play a lesson from a key script");
