@@ -44,6 +44,11 @@ public:
     // One plain-language line for the person at the machine (standard error on a desktop).
     virtual void Diagnostic(std::string_view line) = 0;
 
+    // A file the program changed (created, emptied or wrote to) has just been closed, so what it
+    // holds is final. A platform whose files need a further step to be kept (a browser's storage)
+    // takes it here; on a disk there is nothing more to do.
+    virtual void FileChanged(std::string_view name) { static_cast<void>(name); }
+
     // Ends the program with the given exit status; never returns.
     [[noreturn]] virtual void Exit(int status) = 0;
 };

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "screen/platform.h"
+
 namespace tutor {
 namespace {
 
@@ -49,11 +51,22 @@ bool RequireOpen(RecordFile& file, const char* operation) {
     return false;
 }
 
-void OpenWith(RecordFile& file, int flags, const char* what) {
-    if (file.handle >= 0) {
-        ::close(file.handle);
-        file.handle = -1;
+// Closes the handle; a file that was changed is then final, and the platform hears of it.
+int ReleaseHandle(RecordFile& file) {
+    const int fd = file.handle;
+    file.handle = -1;
+    const int result = ::close(fd);
+    const int error = errno;
+    if (file.changed) {
+        file.changed = false;
+        CurrentPlatform().FileChanged(file.name);
     }
+    errno = error;
+    return result;
+}
+
+void OpenWith(RecordFile& file, int flags, const char* what) {
+    if (file.handle >= 0) ReleaseHandle(file);
     file.open_failure[0] = '\0';
     int code = 0;
     const char* reason = nullptr;
@@ -67,6 +80,7 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0) {
             file.handle = fd;
+            file.changed = (flags & O_TRUNC) != 0;
             return;
         }
         code = OpenErrorCode(errno);
@@ -81,7 +95,7 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
 }  // namespace
 
 void AssignFile(RecordFile& file, std::string_view name, int record_size) {
-    if (file.handle >= 0) ::close(file.handle);
+    if (file.handle >= 0) ReleaseHandle(file);
     file = RecordFile{};
     const std::size_t n = name.size() < sizeof file.name - 1 ? name.size() : sizeof file.name - 1;
     std::memcpy(file.name, name.data(), n);
@@ -138,6 +152,7 @@ void WriteRecords(RecordFile& file, const void* buffer, int count) {
                  n < 0 ? std::strerror(errno) : "nothing more could be written");
             return;
         }
+        file.changed = true;
         done += n;
     }
 }
@@ -160,9 +175,7 @@ void FlushToDisk(RecordFile& file) {
 
 void CloseFile(RecordFile& file) {
     if (!RequireOpen(file, "closed")) return;
-    const int fd = file.handle;
-    file.handle = -1;
-    if (::close(fd) != 0 && errno != EINTR)
+    if (ReleaseHandle(file) != 0 && errno != EINTR)
         Fail(kIoWriteError, "%s could not be closed: %s", file.name, std::strerror(errno));
 }
 

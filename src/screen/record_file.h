@@ -24,6 +24,8 @@ struct RecordFile {
     char name[64] = {};
     int record_size = 1;
     int handle = -1;
+    // Created, emptied or written to since it was opened: the platform hears of it at the close.
+    bool changed = false;
     // Why the last open of this file failed, so that the operations after it can say so.
     char open_failure[192] = {};
 };
@@ -47,6 +49,7 @@ void WriteRecords(RecordFile& file, const void* buffer, int count);
 long FileSizeInRecords(RecordFile& file);
 // Brings what was written to the disk itself before the file is closed.
 void FlushToDisk(RecordFile& file);
+// Closes the file; when it was changed, tells the platform (Platform::FileChanged).
 void CloseFile(RecordFile& file);
 
 // Opens the named file, positions at `record` (from 0), reads that one record into the buffer and

@@ -27,6 +27,7 @@ public:
     std::string console;
     std::vector<std::string> diagnostics;
     std::vector<std::string> events;  // "key N" and "pause MS", as the trace has them
+    std::vector<std::string> files_changed;  // each close of a file the program changed
     int presents = 0;
     long long clock_ms = 0;
 
@@ -56,6 +57,7 @@ public:
     void ConsoleClear() override {}
     void ConsoleTextMode(int) override {}
     void Diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
+    void FileChanged(std::string_view name) override { files_changed.emplace_back(name); }
     [[noreturn]] void Exit(int status) override { throw ProgramEnded{status}; }
 };
 
