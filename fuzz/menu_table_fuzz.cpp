@@ -1,0 +1,54 @@
+// The menu table: any bytes as f_tab.dat (the first byte of the input is the key pressed at the
+// menus). Every record is loaded and drawn as the subject menu or a chapter menu, then as the
+// rows of the subject report and the overall report.
+#include <cstddef>
+#include <cstdint>
+
+#include "course/menu_table.h"
+#include "fuzz_support.h"
+#include "gradebook/grade_reports.h"
+#include "gradebook/grade_tables.h"
+#include "lesson/menu_screen.h"
+#include "screen/record_file.h"
+
+using namespace tutor;
+using namespace tutor::fuzz;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    EnterWorkFolder();
+    WriteKnownCourse();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const int files = OpenFiles();
+    const std::uint8_t key = data[0];
+    WriteFile("f_tab.dat", data + 1, size - 1);
+    FuzzPlatform platform;
+    StartRun(platform);
+    try {
+        ClearCurrentGrades();
+        LoadGrades();  // the reports save the grade book
+        for (std::int16_t n : {6, 1, 2, 3, 4, 5}) {
+            LoadMenu(n);
+            // A short table stops the program at the next picture; here what it did hold is drawn.
+            IoResult();
+            if (CurrentMenu.ItemCount() > kMenuItems) Broken("an item count above 6 came through the loader");
+            for (const MenuLine& item : CurrentMenu.Items)
+                if (item.length > MenuLine::capacity) Broken("a length above 38 came through the loader");
+            platform.SetKeys(&key, 1);
+            const std::int16_t v = ChooseFromMenu();
+            if (v < -1 || v > 9) Broken("a menu choice outside -1..9");
+            platform.SetKeys(nullptr, 0);
+            if (n == 6)
+                ShowOverallReport();
+            else
+                ShowSubjectReport(n);
+        }
+    } catch (const ProgramEnded&) {
+        Broken("the program ended while the menus were drawn");
+    }
+    CheckAfterRun(files);
+    return 0;
+}
