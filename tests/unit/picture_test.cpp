@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "fixture_course.h"
@@ -91,6 +93,30 @@ TEST_F(PictureTest, ShiftsAndClipping) {
     DrawPictureRuns(far_right, 3, -200, -10);
     EXPECT_EQ(Count(11, 3), 119);  // columns 201..319 of picture row 1
     EXPECT_EQ(Count(10, 3), 0);
+}
+
+// Found by fuzzing (fuzz_picture): shifts near the ends of their range overflowed the screen
+// coordinates of the runs. Whatever the shifts, a picture is drawn where they put it and
+// clipped; one that lands wholly off the screen draws nothing.
+TEST_F(PictureTest, ShiftsAtTheEndsOfTheirRangeAreClippedLikeAnyOther) {
+    const std::vector<std::uint8_t> bytes(256, 0xC0 | 0x3F);  // runs of 64 pixels of colour 3
+    const int far = std::numeric_limits<int>::max();
+    const int near = std::numeric_limits<int>::min();
+    const int shifts[][2] = {{far, near}, {near, far}, {near, near}, {far, far}, {near + 1, 0}, {0, near + 1},
+                             {far, 0}, {0, far}, {-far, -far}};
+    for (const auto& shift : shifts) {
+        SCOPED_TRACE(std::to_string(shift[0]) + ", " + std::to_string(shift[1]));
+        testing::ResetWithOpenScreen();
+        DrawPictureRuns(bytes.data(), static_cast<int>(bytes.size()), shift[0], shift[1]);
+        for (int y = 0; y < 200; ++y) EXPECT_EQ(Count(y, 0), 320) << y;
+    }
+    // The same runs a little off the top left still show their part on the screen.
+    testing::ResetWithOpenScreen();
+    DrawPictureRuns(bytes.data(), static_cast<int>(bytes.size()), 100, 50);
+    EXPECT_EQ(Count(0, 3), 99);   // picture row 50, columns 100-198
+    // 256 runs of 64 pixels fill 82 rows of 198 and 148 pixels of row 83, at y 33.
+    EXPECT_EQ(Count(33, 3), 49);  // its columns 100-148
+    EXPECT_EQ(Count(34, 3), 0);
 }
 
 TEST_F(PictureTest, ZeroBytesMoveThePenOnly) {
