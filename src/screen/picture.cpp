@@ -31,6 +31,16 @@ void Check(const char* file_name, const char* step) {
     CheckIoError(place);
 }
 
+// The screen coordinate of a picture coordinate under a shift, worked out wide so that no shift
+// overflows it. One far off the screen is held a few pixels beyond its edge, which the graphics
+// service clips the same.
+int OnScreen(int picture, int shift, int size) {
+    const long long at = static_cast<long long>(picture) - shift;
+    if (at < -8) return -8;
+    if (at > size + 8) return size + 8;
+    return static_cast<int>(at);
+}
+
 }  // namespace
 
 void ShowPicture(std::string_view name, int background, int dx, int dy) {
@@ -68,28 +78,24 @@ void DrawPictureRuns(const std::uint8_t* bytes, int count, int dx, int dy) {
     d.x = 1;
     d.y = 1;
     setlinestyle(0, 0, 1);
+    auto run_line = [&](int x1, int x2) {
+        setcolor(d.colour);
+        const int y = OnScreen(d.y, dy, Framebuffer::kHeight);
+        line(OnScreen(x1, dx, Framebuffer::kWidth), y, OnScreen(x2, dx, Framebuffer::kWidth), y);
+    };
     for (d.index = 1; d.index <= count; ++d.index) {
         const std::uint8_t b = bytes[d.index - 1];
         d.colour = b / 64;
         d.run = b % 64 + 1;
         if (d.x + d.run <= d.row_width) {
-            if (d.colour != 0) {
-                setcolor(d.colour);
-                line(d.x - dx, d.y - dy, d.x + d.run - 1 - dx, d.y - dy);
-            }
+            if (d.colour != 0) run_line(d.x, d.x + d.run - 1);
             d.x += d.run;
         } else {
-            if (d.colour != 0) {
-                setcolor(d.colour);
-                line(d.x - dx, d.y - dy, d.row_width - dx, d.y - dy);
-            }
+            if (d.colour != 0) run_line(d.x, d.row_width);
             d.y += 1;
             const int rest = d.x + d.run - (d.row_width + 1);
             d.x = 1;
-            if (d.colour != 0 && rest > 0) {
-                setcolor(d.colour);
-                line(1 - dx, d.y - dy, rest - dx, d.y - dy);
-            }
+            if (d.colour != 0 && rest > 0) run_line(1, rest);
             d.x = 1 + rest;
         }
     }
