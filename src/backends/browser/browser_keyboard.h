@@ -1,0 +1,41 @@
+// The page's keyboard as the tutor's: each key event of the page — its key and code names and
+// the modifiers held — gives the codes the desktop window gives for the same key, and says
+// whether the page is to leave the key to the tutor alone (no browser shortcut, no navigation).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tutor {
+
+// What a page's key event says of the key (KeyboardEvent's key, code and modifiers).
+struct PageKey {
+    std::string_view key;   // "a", "ש", " ", "Enter", "F1", "ArrowUp", "Alt", "Dead" …
+    std::string_view code;  // the key's place on the keyboard: "KeyA", "Numpad7", "AltLeft" …
+    bool ctrl = false;
+    bool alt = false;
+    bool meta = false;
+    bool repeat = false;
+};
+
+struct PageKeyResult {
+    std::vector<std::uint8_t> codes;  // for the tutor's key queue, in order
+    bool keep = false;                // the page does nothing else with the key
+    bool switch_full_screen = false;  // Alt+Enter
+};
+
+class PageKeyboard {
+public:
+    PageKeyResult KeyDown(const PageKey& key);
+    PageKeyResult KeyUp(const PageKey& key);
+    // The page lost the keyboard: an Alt code half typed is dropped.
+    void Reset() { composing_ = false; }
+
+private:
+    // Alt held while a decimal code is typed on the keypad.
+    bool composing_ = false;
+    int composed_ = 0;
+};
+
+}  // namespace tutor

@@ -1,0 +1,50 @@
+// The tutor in a web page: the page's storage made ready, then the lesson as on the desktop.
+#include <emscripten.h>
+
+#include "backends/browser/browser_platform.h"
+#include "lesson/main_program.h"
+#include "screen/platform.h"
+
+// The page mounts its storage, reads it in, and changes into the folder of the course in use
+// (page/tutor-page.js).
+EM_ASYNC_JS(void, page_prepare_files, (), { await Module.page.prepareFiles(FS, IDBFS); });
+
+namespace {
+
+tutor::BrowserPlatform g_platform;
+
+// The names of the key event at hand, written here by the page: the key, then the code.
+constexpr int kNameBytes = 64;
+char g_key_names[2 * kNameBytes];
+
+tutor::PageKey KeyAtHand(int modifiers) {
+    g_key_names[kNameBytes - 1] = '\0';
+    g_key_names[2 * kNameBytes - 1] = '\0';
+    tutor::PageKey k;
+    k.key = g_key_names;
+    k.code = g_key_names + kNameBytes;
+    k.ctrl = (modifiers & 1) != 0;
+    k.alt = (modifiers & 2) != 0;
+    k.meta = (modifiers & 4) != 0;
+    k.repeat = (modifiers & 8) != 0;
+    return k;
+}
+
+}  // namespace
+
+// The page's key events. The page writes the event's key and code names (UTF-8, each at most
+// 63 bytes) into the buffer, then calls with the modifiers: 1 Ctrl, 2 Alt, 4 Meta, 8 a repeat.
+// The calls return KeyActions bits.
+extern "C" EMSCRIPTEN_KEEPALIVE char* tutor_key_names() { return g_key_names; }
+
+extern "C" EMSCRIPTEN_KEEPALIVE int tutor_key_down(int modifiers) { return g_platform.KeyDown(KeyAtHand(modifiers)); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE int tutor_key_up(int modifiers) { return g_platform.KeyUp(KeyAtHand(modifiers)); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tutor_keyboard_lost() { g_platform.KeyboardLost(); }
+
+int main() {
+    page_prepare_files();
+    tutor::SetPlatform(&g_platform);
+    tutor::EndProgram(tutor::MainProgram());
+}
