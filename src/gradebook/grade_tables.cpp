@@ -1,5 +1,7 @@
 #include "gradebook/grade_tables.h"
 
+#include <cstring>
+
 #include "screen/record_file.h"
 
 namespace tutor {
@@ -28,21 +30,25 @@ void LoadGrades() {
     AssignFile(file, kGradesFile, kGradeRecordSize);
     ResetFile(file);
     const bool opened = IoResult() == 0;  // a failed open is reported nowhere
+    // The 30 words go in one write or come in one read, each word where its own record would
+    // have put it: a call to the system costs far more than the words themselves.
+    std::uint8_t table[kGradesFileBytes];
     if (!opened) {
         RewriteFile(file);
         for (int r = 1; r <= kGradeRows; ++r)
             for (int j = 0; j < kGradeColumns; ++j) {
                 PreviousGrades.at(r, j) = NoGrade;
-                std::uint8_t word[2];
-                PutWord(word, NoGrade);
-                WriteRecords(file, word, 1);
+                PutWord(&table[2 * ((r - 1) * kGradeColumns + j)], NoGrade);
             }
+        WriteRecords(file, table, kGradeRows * kGradeColumns);
     } else {
+        // Bytes the file lacks keep the value set before the read: a word wholly missing stays
+        // NoGrade, a word of one byte has 0xFF as its high byte.
+        std::memset(table, 0xFF, sizeof table);
+        ReadRecords(file, table, kGradeRows * kGradeColumns);
         for (int r = 1; r <= kGradeRows; ++r)
             for (int j = 0; j < kGradeColumns; ++j) {
-                // Bytes the file lacks keep the value set before the read.
-                std::uint8_t word[2] = {0xFF, 0xFF};
-                ReadRecords(file, word, 1);
+                const std::uint8_t* word = &table[2 * ((r - 1) * kGradeColumns + j)];
                 PreviousGrades.at(r, j) = static_cast<std::int16_t>(word[0] | (word[1] << 8));
             }
         IoResult();  // a short file is no error
