@@ -163,6 +163,11 @@ static void PatternLine(int x1, int y1, int x2, int y2);
 
 void line(int x1, int y1, int x2, int y2) {
     RequireOpen();
+    // The solid horizontal line of one pixel first: every run of a picture is one.
+    if (y1 == y2 && g.line_thickness == 1 && g.line_pattern == 0xFFFF) {
+        HorizontalRun(x1, x2, y1, g.colour);
+        return;
+    }
     if (g.line_thickness == 3) {
         // Three pixels wide: the line and its two neighbours across it.
         const bool flat = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
