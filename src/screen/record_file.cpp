@@ -117,7 +117,6 @@ void SeekRecord(RecordFile& file, long record) {
 long ReadRecords(RecordFile& file, void* buffer, int count) {
     if (!RequireOpen(file, "read")) return 0;
     const long wanted = static_cast<long>(count) * file.record_size;
-    const off_t start = ::lseek(file.handle, 0, SEEK_CUR);
     long got = 0;
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (got < wanted) {
@@ -131,6 +130,8 @@ long ReadRecords(RecordFile& file, void* buffer, int count) {
         got += n;
     }
     if (got < wanted) {
+        // Where the read began, for the report only: the file has moved on by what it gave.
+        const off_t start = ::lseek(file.handle, 0, SEEK_CUR) - got;
         g_pending = kIoReadError;
         std::snprintf(g_detail, sizeof g_detail,
                       "%s is too short: %ld bytes were to be read from byte %ld, the file held only %ld of them",
