@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Broken("stored bytes do not come back from their characters");
     const coursetool::TypedText typed = coursetool::Untangle(laid.bytes, options.width);
     const coursetool::LaidOutText again = coursetool::LayOut(typed.utf8, typed.options);
-    (void)again;
+    if (!again.ok || again.bytes != laid.bytes) Broken("a line read back does not lay out to the same bytes");
     return 0;
 }
