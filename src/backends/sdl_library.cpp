@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,13 @@ Function Find(const char* name) {
         std::memcpy(&function, &symbol, sizeof function);
     }
     return function;
+}
+
+// Milliseconds since the first call, for a clock that works without the library too.
+Uint64 OwnTicks() {
+    static const auto start = std::chrono::steady_clock::now();
+    return static_cast<Uint64>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
 }  // namespace
@@ -98,4 +106,4 @@ TUTOR_SDL_PROCEDURE(SDL_StartTextInput, (), ())
 TUTOR_SDL_FUNCTION(int, SDL_PollEvent, (SDL_Event * event), (event), 0)
 TUTOR_SDL_FUNCTION(int, SDL_WaitEvent, (SDL_Event * event), (event), 0)
 TUTOR_SDL_FUNCTION(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout), 0)
-TUTOR_SDL_FUNCTION(Uint64, SDL_GetTicks64, (), (), 0)
+TUTOR_SDL_FUNCTION(Uint64, SDL_GetTicks64, (), (), OwnTicks())
