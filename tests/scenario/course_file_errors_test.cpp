@@ -47,6 +47,7 @@ TEST(MenuTableErrors, AMenuTableThatCannotBeReadStopsTheRunBeforeTheFirstMenuIsS
         {"missing", [](const std::string& p) { ASSERT_EQ(::unlink(p.c_str()), 0); }, 103, "No such file"},
         {"read-only", [](const std::string& p) { MarkReadOnly(p); }, 103, "read-only"},
         {"a directory", PutDirectoryInPlaceOf, 103, "directory"},
+        {"empty", [](const std::string& p) { Truncate(p, 0); }, 100, "short"},
         {"five records", [](const std::string& p) { Truncate(p, 5 * 275); }, 100, "short"},
         {"one byte short", [](const std::string& p) { Truncate(p, 6 * 275 - 1); }, 100, "short"},
     };
@@ -119,6 +120,50 @@ TEST(QuestionBankErrors, ABankThatCannotBeOpenedStopsTheRunAtTheFirstQuestionScr
         grades[0] = grades[2] = 100;  // subject 1 and its chapter 1, saved before the stop
         grades[1] = grades[3] = 0;
         EXPECT_EQ(ReadBytes(dir.file("grades")), grades);
+    }
+}
+
+TEST(QuestionBankErrors, AnEmptyBankStopsTheRunWithReadErrorAtTheFirstQuestionScreenOfItsSubject) {
+    TempDir dir;
+    FixtureCourse().WriteTo(dir.path());
+    Truncate(dir.file("ftx4.que"), 0);
+    const RunResult run = RunTutor(dir.path(), "   11" + RightAnswers(1, 1) + "5 41" + RightAnswers(4, 1) + "5 6  ");
+    EXPECT_TRUE(StoppedBy(run, 100, "blank.pic"));
+    EXPECT_TRUE(ExplainedOnStderr(run, "ftx4.que", "short"));
+    ASSERT_GE(run.trace.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(run.trace.end() - 2, run.trace.end()), Trace({"key 49", "pause 2000"}));
+    std::vector<std::uint8_t> grades(60, 0xFF);
+    grades[0] = grades[2] = 100;  // subject 1, saved before the stop
+    grades[1] = grades[3] = 0;
+    EXPECT_EQ(ReadBytes(dir.file("grades")), grades);
+}
+
+TEST(QuestionBankErrors, BytesBehindTheLastChapterAreNeverRead) {
+    // Behind the four records: a fifth whose lines are all 32 letters long, and a stray byte.
+    std::vector<std::uint8_t> tail(1815 + 1, 'X');
+    for (std::size_t k = 0; k < 55; ++k) tail[k * 33] = 32;
+    std::vector<std::vector<Screen>> screens;
+    for (bool longer : {false, true}) {
+        SCOPED_TRACE(longer ? "longer file" : "exactly four records");
+        TempDir dir;
+        FixtureCourse().WriteTo(dir.path());
+        std::vector<std::uint8_t> bank = ReadBytes(dir.file("ftx2.que"));
+        ASSERT_EQ(bank.size(), 4u * 1815);
+        if (longer) bank.insert(bank.end(), tail.begin(), tail.end());
+        WriteBytes(dir.file("ftx2.que"), bank);
+        // Chapter 4, the last record, with a wrong answer (its correction) and four right ones.
+        std::string keys = "   24<Enter> ";
+        for (int q = 2; q <= 5; ++q) keys += FixtureCourse::Answer(2, 4, q) + "<Enter>";
+        const RunResult run = RunTutor(dir.path(), keys + "5 6  ", WithScreens());
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(run.out, "No error");
+        EXPECT_EQ(run.err, "");
+        screens.push_back(AllScreens(run));
+    }
+    ASSERT_EQ(screens[0].size(), screens[1].size());
+    for (std::size_t i = 0; i < screens[0].size(); ++i) {
+        SCOPED_TRACE("screen " + std::to_string(i + 1));
+        EXPECT_TRUE(screens[0][i].pixels == screens[1][i].pixels);
     }
 }
 

@@ -156,6 +156,7 @@ TEST_F(GradesFileErrors, AShortFileGivesNoGradeWhereItEndsAndIsWrittenWholeAtThe
         std::vector<std::uint8_t> shows_unlike;  // a file that differs only where the short one ends
         const char* keys;
     } const cases[] = {
+        {"empty", {}, PaddedToTable({}), PaddedToTable(Words({0})), "   15 6  "},
         {"7 bytes", Followed(Words({80, 75, 60}), 50), PaddedToTable(Words({80, 75, 60})),
          PaddedToTable(Words({80, 75, 60, 50})), "   15 6  "},
         {"20 bytes", Words({70, 10, 20, 30, 40, 90, 50, 60, 80, 100}),
