@@ -322,3 +322,20 @@ test('the zip reader takes stored and deflated entries and names what is wrong w
   assert.match(await read(damaged), /a\/one is damaged/);
   assert.match(await read(good.subarray(0, good.length - 30)), /not a zip archive/);
 });
+
+test('without the browser\'s storage the tutor runs all the same and says that the grades will not be kept', async () => {
+  const alone = await context.newPage();
+  try {
+    await alone.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+    await alone.goto(server.url);
+    await alone.waitForFunction(() => window.tutorPage && tutorPage.waiting === 'key', null, WAIT);
+    assert.equal(await alone.evaluate(() => tutorPage.storage), 'none');
+    assert.match(await alone.textContent('#messages'), /keeps no storage/);
+    await alone.keyboard.press('Space');
+    await alone.waitForFunction(() => tutorPage.waits === 2 && tutorPage.waiting === 'key', null, WAIT);
+    assert.equal(await alone.evaluate(() => FS.readFile('grades').length), 60, 'the grades file, in memory');
+    assert.equal(await alone.evaluate(() => tutorPage.saves), 0);
+  } finally {
+    await alone.close();
+  }
+});

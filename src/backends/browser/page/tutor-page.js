@@ -120,11 +120,19 @@
     async prepareFiles(fs, IDBFS) {
       FS = fs;
       FS.mkdir(SAVE);
+      let indexedDBThere = false;
       try {
-        FS.mount(IDBFS, {}, SAVE);
-        if (await sync(true)) page.storage = 'kept';
+        indexedDBThere = typeof window.indexedDB === 'object' && window.indexedDB !== null;
       } catch (err) {
-        page.storage = 'failed';
+        // storage the browser denies the page
+      }
+      if (indexedDBThere) {
+        try {
+          FS.mount(IDBFS, {}, SAVE);
+          if (await sync(true)) page.storage = 'kept';
+        } catch (err) {
+          page.storage = 'failed';
+        }
       }
       if (page.storage !== 'kept')
         show($('messages'), 'This browser keeps no storage for the page: the grades last only while it is open.');
