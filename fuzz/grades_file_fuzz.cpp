@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const int files = OpenFiles();
     WriteFile("grades", data, size);
-    FuzzPlatform platform;
-    StartRun(platform);
+    TestPlatform platform;
+    StartRun();
+    GiveKeys(platform, nullptr, 0, 13, 6);  // a key for each report
     try {
         ClearCurrentGrades();
         LoadGrades();
@@ -64,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Broken("the program ended while the grade book was shown");
     }
     if (PendingIoError() != 0) Broken("an input/output error is pending after the saves");
-    CheckAfterRun(files);
+    CheckAfterRun(platform, files);
     return 0;
 }

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int files = OpenFiles();
     const std::uint8_t key = data[0];
     WriteFile("f_tab.dat", data + 1, size - 1);
-    FuzzPlatform platform;
-    StartRun(platform);
+    TestPlatform platform;
+    StartRun();
     try {
         ClearCurrentGrades();
         LoadGrades();  // the reports save the grade book
@@ -37,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (CurrentMenu.ItemCount() > kMenuItems) Broken("an item count above 6 came through the loader");
             for (const MenuLine& item : CurrentMenu.Items)
                 if (item.length > MenuLine::capacity) Broken("a length above 38 came through the loader");
-            platform.SetKeys(&key, 1);
+            GiveKeys(platform, &key, 1, 13, 1);  // the menu's key, then the report's
             const std::int16_t v = ChooseFromMenu();
             if (v < -1 || v > 9) Broken("a menu choice outside -1..9");
-            platform.SetKeys(nullptr, 0);
             if (n == 6)
                 ShowOverallReport();
             else
@@ -49,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ProgramEnded&) {
         Broken("the program ended while the menus were drawn");
     }
-    CheckAfterRun(files);
+    CheckAfterRun(platform, files);
     return 0;
 }

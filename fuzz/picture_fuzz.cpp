@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* runs = data + 8;
     const int count = static_cast<int>(size - 8);
 
-    FuzzPlatform platform;
-    StartRun(platform);
+    TestPlatform platform;
+    StartRun();
     try {
         DrawPictureRuns(runs, count, dx, dy);
 
@@ -70,6 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ProgramEnded&) {
         Broken("the program ended while a picture was drawn");
     }
-    CheckAfterRun(files);
+    CheckAfterRun(platform, files);
     return 0;
 }

@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int c = 1; c <= chapter; ++c) bank.insert(bank.end(), record.begin(), record.end());
     WriteFile(subject == 3 ? "ftx3.que" : "ftx1.que", bank);
 
-    FuzzPlatform platform;
-    StartRun(platform);
-    platform.SetKeys(data + 1 + record_bytes, size - 1 - record_bytes);
+    TestPlatform platform;
+    StartRun();
+    GiveKeys(platform, data + 1 + record_bytes, size - 1 - record_bytes);
     std::int16_t grade = -1;
     try {
         grade = RunChapter(subject, chapter);
@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ChapterLine& line : CurrentChapter.Lines)
         if (line.length > ChapterLine::capacity) Broken("a length above 32 came through the loader");
     if (PendingIoError() != 0) Broken("an input/output error is pending after a whole chapter");
-    CheckAfterRun(files);
+    CheckAfterRun(platform, files);
     return 0;
 }
