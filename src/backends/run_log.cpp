@@ -61,7 +61,10 @@ std::string KeyScriptText(int code) {
         AppendUtf8(out, UnicodeFromCp862(static_cast<std::uint8_t>(code)));
         return out;
     }
-    return "<" + std::to_string(code) + ">";
+    std::string raw = "<";
+    raw += std::to_string(code);
+    raw += '>';
+    return raw;
 }
 
 }  // namespace tutor
