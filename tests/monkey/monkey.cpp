@@ -497,7 +497,7 @@ int main(int argc, char** argv) {
                         o.tutor.c_str(), o.course.c_str(), static_cast<unsigned long long>(o.seed), run,
                         o.fuzzed ? " --fuzzed-courses" : "");
             std::fflush(stdout);
-            if (failures >= 10) break;
+            if (failures >= 10 || r.status == -1) break;  // -1: the tutor could not be started at all
         }
     }
     RemoveTree(work);
