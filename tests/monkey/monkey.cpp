@@ -356,6 +356,11 @@ RunOutcome Play(const Options& o, const std::string& dir, const std::string& scr
     }
     r.status = WEXITSTATUS(status);
     if (kDocumented.count(r.status) == 0) r.failure = "exit status " + std::to_string(r.status) + " is not documented";
+    // In a sanitizer build, a report on standard error fails the run whatever its status.
+    const Bytes err = ReadAll(scratch + "/err");
+    const std::string text(err.begin(), err.end());
+    if (text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos)
+        r.failure = "a sanitizer's report: " + text.substr(0, 2000);
 
     // The trace: at most 5 virtual seconds between two keys, pauses only of the program's lengths.
     std::ifstream lines(trace);
