@@ -66,20 +66,20 @@ TEST(MenuTableErrors, AMenuTableThatCannotBeReadStopsTheRunBeforeTheFirstMenuIsS
     }
 }
 
-TEST(MenuTableErrors, BytesBehindTheSixthRecordAreNeverRead) {
-    // Behind the six records: a seventh that, if read as the subject menu, would list nothing.
-    std::vector<std::uint8_t> tail(275 + 17, 0xFF);
+// Runs the keys twice with screens, on the fixture course as it is (the file `name` must then
+// have exactly `size` bytes) and with `tail` behind that file: the screens must be the same.
+void ExpectBytesBehindNeverShow(const std::string& name, std::size_t size, const std::vector<std::uint8_t>& tail,
+                                const std::string& keys) {
     std::vector<std::vector<Screen>> screens;
     for (bool longer : {false, true}) {
-        SCOPED_TRACE(longer ? "longer file" : "exactly 1650 bytes");
+        SCOPED_TRACE(longer ? "longer file" : "exact file");
         TempDir dir;
         FixtureCourse().WriteTo(dir.path());
-        std::vector<std::uint8_t> table = ReadBytes(dir.file("f_tab.dat"));
-        ASSERT_EQ(table.size(), 1650u);
-        if (longer) table.insert(table.end(), tail.begin(), tail.end());
-        WriteBytes(dir.file("f_tab.dat"), table);
-        // Every chapter menu and the subject menu, then both reports.
-        const RunResult run = RunTutor(dir.path(), "   15 25 35 45 55 6  ", WithScreens());
+        std::vector<std::uint8_t> bytes = ReadBytes(dir.file(name));
+        ASSERT_EQ(bytes.size(), size);
+        if (longer) bytes.insert(bytes.end(), tail.begin(), tail.end());
+        WriteBytes(dir.file(name), bytes);
+        const RunResult run = RunTutor(dir.path(), keys, WithScreens());
         EXPECT_EQ(run.exit_status, 0) << run.err;
         EXPECT_EQ(run.out, "No error");
         EXPECT_EQ(run.err, "");
@@ -90,6 +90,13 @@ TEST(MenuTableErrors, BytesBehindTheSixthRecordAreNeverRead) {
         SCOPED_TRACE("screen " + std::to_string(i + 1));
         EXPECT_TRUE(screens[0][i].pixels == screens[1][i].pixels);
     }
+}
+
+TEST(MenuTableErrors, BytesBehindTheSixthRecordAreNeverRead) {
+    // Behind the six records: a seventh that, if read as the subject menu, would list nothing.
+    const std::vector<std::uint8_t> tail(275 + 17, 0xFF);
+    // Every chapter menu and the subject menu, then both reports.
+    ExpectBytesBehindNeverShow("f_tab.dat", 1650, tail, "   15 25 35 45 55 6  ");
 }
 
 TEST(QuestionBankErrors, ABankThatCannotBeOpenedStopsTheRunAtTheFirstQuestionScreenOfItsSubject) {
@@ -142,29 +149,10 @@ TEST(QuestionBankErrors, BytesBehindTheLastChapterAreNeverRead) {
     // Behind the four records: a fifth whose lines are all 32 letters long, and a stray byte.
     std::vector<std::uint8_t> tail(1815 + 1, 'X');
     for (std::size_t k = 0; k < 55; ++k) tail[k * 33] = 32;
-    std::vector<std::vector<Screen>> screens;
-    for (bool longer : {false, true}) {
-        SCOPED_TRACE(longer ? "longer file" : "exactly four records");
-        TempDir dir;
-        FixtureCourse().WriteTo(dir.path());
-        std::vector<std::uint8_t> bank = ReadBytes(dir.file("ftx2.que"));
-        ASSERT_EQ(bank.size(), 4u * 1815);
-        if (longer) bank.insert(bank.end(), tail.begin(), tail.end());
-        WriteBytes(dir.file("ftx2.que"), bank);
-        // Chapter 4, the last record, with a wrong answer (its correction) and four right ones.
-        std::string keys = "   24<Enter> ";
-        for (int q = 2; q <= 5; ++q) keys += FixtureCourse::Answer(2, 4, q) + "<Enter>";
-        const RunResult run = RunTutor(dir.path(), keys + "5 6  ", WithScreens());
-        EXPECT_EQ(run.exit_status, 0) << run.err;
-        EXPECT_EQ(run.out, "No error");
-        EXPECT_EQ(run.err, "");
-        screens.push_back(AllScreens(run));
-    }
-    ASSERT_EQ(screens[0].size(), screens[1].size());
-    for (std::size_t i = 0; i < screens[0].size(); ++i) {
-        SCOPED_TRACE("screen " + std::to_string(i + 1));
-        EXPECT_TRUE(screens[0][i].pixels == screens[1][i].pixels);
-    }
+    // Chapter 4, the last record, with a wrong answer (its correction) and four right ones.
+    std::string keys = "   24<Enter> ";
+    for (int q = 2; q <= 5; ++q) keys += FixtureCourse::Answer(2, 4, q) + "<Enter>";
+    ExpectBytesBehindNeverShow("ftx2.que", 4 * 1815, tail, keys + "5 6  ");
 }
 
 TEST(QuestionBankErrors, AChapterBehindTheEndOfItsBankStopsTheRunWithReadError) {
