@@ -80,7 +80,7 @@ KeyScript ParseKeyScript(std::string_view text) {
             continue;
         }
         const Utf8Step step = DecodeUtf8(text, i);
-        if (step.code_point == 0xFFFD) return fail(column, "this is not valid UTF-8");
+        if (!step.valid) return fail(column, "this is not valid UTF-8");
         const int code = Cp862FromUnicode(step.code_point);
         if (code < 0) {
             char hex[16];

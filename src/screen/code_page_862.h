@@ -56,26 +56,27 @@ constexpr char32_t UnicodeFromCp862(std::uint8_t code) {
 struct Utf8Step {
     char32_t code_point;
     int bytes;
+    bool valid = true;  // false for a malformed sequence (whose code point is then U+FFFD)
 };
 constexpr Utf8Step DecodeUtf8(std::string_view s, std::size_t at) {
     auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
     const std::uint8_t b0 = byte(at);
-    if (b0 < 0x80) return {b0, 1};
+    if (b0 < 0x80) return {b0, 1, true};
     int extra = 0;
     char32_t cp = 0;
     if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
     else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
     else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-    else return {0xFFFD, 1};
-    if (at + static_cast<std::size_t>(extra) >= s.size()) return {0xFFFD, 1};
+    else return {0xFFFD, 1, false};
+    if (at + static_cast<std::size_t>(extra) >= s.size()) return {0xFFFD, 1, false};
     for (int i = 1; i <= extra; ++i) {
         const std::uint8_t b = byte(at + static_cast<std::size_t>(i));
-        if ((b & 0xC0) != 0x80) return {0xFFFD, 1};
+        if ((b & 0xC0) != 0x80) return {0xFFFD, 1, false};
         cp = (cp << 6) | (b & 0x3F);
     }
     const char32_t min_for[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < min_for[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0xFFFD, extra + 1};
-    return {cp, extra + 1};
+    if (cp < min_for[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0xFFFD, extra + 1, false};
+    return {cp, extra + 1, true};
 }
 
 // Appends the UTF-8 form of a code point.

@@ -44,6 +44,7 @@ TEST(KeyScript, ErrorsSayWhere) {
         {"\xD7\x90" "a<Enter", 1, 3, "<lt>"},   // columns count characters, not bytes
         {"<enter>", 1, 1, "<enter>"},
         {"a\xFF", 1, 2, "UTF-8"},
+        {"a\xEF\xBF\xBD", 1, 2, "U+FFFD"},  // the replacement character itself is well-formed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -200,12 +200,6 @@ LaidOutText LayOut(std::string_view utf8, const LayoutOptions& options) {
     for (std::size_t i = 0; i < source.size(); ++i) {
         const char32_t c = source[i];
         const int column = static_cast<int>(i) + 1;
-        if (c == 0xFFFD) {
-            result.ok = false;
-            result.error_column = column;
-            result.error = "this is not valid UTF-8";
-            return result;
-        }
         if (c == '`') {
             if (i + 1 < source.size() && source[i + 1] == '`') {
                 logical += '`';
