@@ -15,7 +15,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +34,8 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "fixture_course.h"
+
 
 namespace {
 
@@ -320,17 +320,8 @@ RunOutcome Play(const Options& o, const std::string& dir, const std::string& scr
     RunOutcome r;
     const std::string keys = scratch + "/keys", trace = scratch + "/trace";
     std::vector<std::string> args = {o.tutor, "-C", dir, "--headless", "--keys", keys, "--trace", trace};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (scratch + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    int pid = 0;
+    const int spawned = tutor::testing::SpawnWithFiles(args, scratch + "/out", scratch + "/err", pid);
     if (spawned != 0) {
         r.failure = std::string("cannot start the tutor: ") + std::strerror(spawned);
         return r;

@@ -124,6 +124,23 @@ void FixtureCourse::WriteTo(const std::string& dir) const {
     WriteBytes(dir + "/end.pic", end_picture);
 }
 
+int SpawnWithFiles(const std::vector<std::string>& args, const std::string& out, const std::string& err, int& pid) {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int result = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    pid = child;
+    return result;
+}
+
 RunResult RunTutor(const std::string& dir, const std::string& key_script, const RunOptions& options) {
     static int counter = 0;
     const std::string base = dir + "/.run" + std::to_string(++counter);
@@ -143,19 +160,8 @@ RunResult RunTutor(const std::string& dir, const std::string& key_script, const 
         args.insert(args.end(), {"--screens", result.screens});
     }
     args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start the tutor");
-    posix_spawn_file_actions_destroy(&actions);
+    int pid = 0;
+    if (SpawnWithFiles(args, out, err, pid) != 0) throw std::runtime_error("cannot start the tutor");
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

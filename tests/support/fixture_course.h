@@ -76,6 +76,10 @@ struct RunOptions {
     std::vector<std::string> extra_args;
 };
 
+// Starts a program (looked up on PATH) with standard input from /dev/null and standard output
+// and error into the given files. Returns posix_spawn's result: 0 when it started.
+int SpawnWithFiles(const std::vector<std::string>& args, const std::string& out, const std::string& err, int& pid);
+
 // Runs `tutor -C dir --headless --keys <script> --trace <file>` on the folder.
 RunResult RunTutor(const std::string& dir, const std::string& key_script, const RunOptions& options = {});
 
