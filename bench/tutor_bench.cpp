@@ -29,7 +29,7 @@
 #include "lesson/tutor_state.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
-#include "screen/platform.h"
+#include "system/platform.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "fuzz_support.h"
 #include "gradebook/grade_reports.h"
 #include "gradebook/grade_tables.h"
-#include "screen/record_file.h"
+#include "system/record_file.h"
 
 using namespace tutor;
 using namespace tutor::fuzz;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "backends/key_script.h"
-#include "backends/run_log.h"
+#include "backends/keyboard/key_script.h"
+#include "backends/desktop/run_log.h"
 #include "fuzz_support.h"
 
 using namespace tutor;

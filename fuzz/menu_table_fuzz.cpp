@@ -9,7 +9,7 @@
 #include "gradebook/grade_reports.h"
 #include "gradebook/grade_tables.h"
 #include "lesson/menu_screen.h"
-#include "screen/record_file.h"
+#include "system/record_file.h"
 
 using namespace tutor;
 using namespace tutor::fuzz;

@@ -11,7 +11,7 @@
 #include "fuzz_support.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
-#include "screen/record_file.h"
+#include "system/record_file.h"
 
 using namespace tutor;
 using namespace tutor::fuzz;

@@ -9,7 +9,7 @@
 #include "course/question_bank.h"
 #include "fuzz_support.h"
 #include "lesson/chapter_run.h"
-#include "screen/record_file.h"
+#include "system/record_file.h"
 
 using namespace tutor;
 using namespace tutor::fuzz;

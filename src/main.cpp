@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless_platform.h"
-#include "backends/key_script.h"
-#include "backends/window_platform.h"
+#include "backends/headless/headless_platform.h"
+#include "backends/keyboard/key_script.h"
+#include "backends/window/window_platform.h"
 #include "lesson/main_program.h"
-#include "screen/platform.h"
+#include "system/platform.h"
 
 #ifndef TUTOR_VERSION
 #define TUTOR_VERSION "0.0.0"

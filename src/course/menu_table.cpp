@@ -1,6 +1,6 @@
 #include "course/menu_table.h"
 
-#include "screen/record_file.h"
+#include "system/record_file.h"
 
 namespace tutor {
 

@@ -1,6 +1,6 @@
 #include "course/question_bank.h"
 
-#include "screen/record_file.h"
+#include "system/record_file.h"
 
 namespace tutor {
 

@@ -2,7 +2,7 @@
 
 #include "course/question_bank.h"
 #include "screen/code_page_862.h"
-#include "screen/console.h"
+#include "system/console.h"
 #include "screen/graphics.h"
 
 namespace tutor {

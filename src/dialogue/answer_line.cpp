@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "screen/console.h"
+#include "system/console.h"
 #include "screen/graphics.h"
 
 namespace tutor {

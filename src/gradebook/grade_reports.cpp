@@ -4,7 +4,7 @@
 #include "gradebook/grade_tables.h"
 #include "gradebook/number_text.h"
 #include "screen/code_page_862.h"
-#include "screen/console.h"
+#include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "screen/record_file.h"
+#include "system/record_file.h"
 
 namespace tutor {
 namespace {

@@ -3,7 +3,7 @@
 #include "course/question_bank.h"
 #include "dialogue/ask_question.h"
 #include "gradebook/chapter_score.h"
-#include "screen/console.h"
+#include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
 

@@ -1,7 +1,7 @@
 #include "lesson/introduction.h"
 
 #include "screen/code_page_862.h"
-#include "screen/console.h"
+#include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
 

@@ -8,7 +8,7 @@
 #include "lesson/chapter_run.h"
 #include "lesson/introduction.h"
 #include "lesson/menu_screen.h"
-#include "screen/console.h"
+#include "system/console.h"
 #include "screen/graphics_start.h"
 #include "screen/picture.h"
 

@@ -2,7 +2,7 @@
 
 #include "course/menu_table.h"
 #include "screen/code_page_862.h"
-#include "screen/console.h"
+#include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
 

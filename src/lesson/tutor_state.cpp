@@ -6,7 +6,7 @@
 #include "gradebook/grade_tables.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
-#include "screen/record_file.h"
+#include "system/record_file.h"
 
 namespace tutor {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "screen/console.h"
+#include "system/console.h"
 #include "screen/font.h"
 
 namespace tutor {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "screen/platform.h"
+#include "system/platform.h"
 #include "screen/screen_text.h"
 
 namespace tutor {

@@ -1,8 +1,8 @@
 #include "screen/graphics_start.h"
 
-#include "screen/console.h"
+#include "system/console.h"
 #include "screen/graphics.h"
-#include "screen/runtime_error.h"
+#include "system/runtime_error.h"
 
 namespace tutor {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "screen/graphics.h"
-#include "screen/record_file.h"
-#include "screen/runtime_error.h"
+#include "system/record_file.h"
+#include "system/runtime_error.h"
 
 namespace tutor {
 namespace {

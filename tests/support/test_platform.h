@@ -9,7 +9,7 @@
 
 #include "lesson/tutor_state.h"
 #include "screen/graphics.h"
-#include "screen/platform.h"
+#include "system/platform.h"
 
 namespace tutor::testing {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "backends/png_screen.h"
+#include "backends/desktop/png_screen.h"
 #include "fixture_course.h"
 #include "picture_convert.h"
 

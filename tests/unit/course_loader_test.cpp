@@ -8,7 +8,7 @@
 #include "course/menu_table.h"
 #include "course/question_bank.h"
 #include "fixture_course.h"
-#include "screen/record_file.h"
+#include "system/record_file.h"
 #include "test_platform.h"
 
 namespace tutor {

@@ -9,7 +9,7 @@
 
 #include "fixture_course.h"
 #include "gradebook/grade_tables.h"
-#include "screen/record_file.h"
+#include "system/record_file.h"
 #include "test_platform.h"
 
 namespace tutor {

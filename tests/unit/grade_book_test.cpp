@@ -9,7 +9,7 @@
 #include "gradebook/grade_tables.h"
 #include "gradebook/number_text.h"
 #include "screen/graphics.h"
-#include "screen/record_file.h"
+#include "system/record_file.h"
 #include "test_platform.h"
 
 namespace tutor {

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "backends/png_screen.h"
+#include "backends/desktop/png_screen.h"
 #include "screen/font.h"
 #include "screen/graphics.h"
 #include "screen/graphics_start.h"

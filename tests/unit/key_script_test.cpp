@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "backends/key_script.h"
+#include "backends/keyboard/key_script.h"
 
 namespace tutor {
 namespace {

@@ -7,7 +7,7 @@
 #include "fixture_course.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
-#include "screen/record_file.h"
+#include "system/record_file.h"
 #include "test_platform.h"
 
 namespace tutor {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "backends/png_screen.h"
+#include "backends/desktop/png_screen.h"
 #include "course_files.h"
 #include "screen/picture.h"
 

@@ -1,6 +1,6 @@
 #include "backends/browser/browser_keyboard.h"
 
-#include "backends/keyboard_map.h"
+#include "backends/keyboard/keyboard_map.h"
 #include "screen/code_page_862.h"
 
 namespace tutor {

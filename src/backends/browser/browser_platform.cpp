@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "backends/png_screen.h"
+#include "screen/palette.h"
 #include "screen/code_page_862.h"
 
 // The page's side (page/tutor-page.js, as Module.page). The waits are asynchronous there and

@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "backends/browser/browser_keyboard.h"
-#include "screen/platform.h"
+#include "system/platform.h"
 
 namespace tutor {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "screen/platform.h"
+#include "system/platform.h"
 
 namespace tutor {
 

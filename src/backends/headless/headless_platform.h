@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/run_log.h"
-#include "backends/terminal_console.h"
-#include "screen/platform.h"
+#include "backends/desktop/run_log.h"
+#include "backends/desktop/terminal_console.h"
+#include "system/platform.h"
 
 namespace tutor {
 

@@ -1,4 +1,4 @@
-#include "screen/platform.h"
+#include "system/platform.h"
 
 #include <cstdlib>
 

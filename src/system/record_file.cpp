@@ -1,4 +1,4 @@
-#include "screen/record_file.h"
+#include "system/record_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "screen/platform.h"
+#include "system/platform.h"
 
 namespace tutor {
 namespace {

@@ -1,4 +1,4 @@
-#include "backends/window_platform.h"
+#include "backends/window/window_platform.h"
 
 #include <SDL.h>
 
@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "backends/keyboard_map.h"
-#include "backends/png_screen.h"
+#include "backends/keyboard/keyboard_map.h"
+#include "backends/desktop/png_screen.h"
+#include "screen/palette.h"
 
 namespace tutor {
 namespace {

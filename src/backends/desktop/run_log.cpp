@@ -1,6 +1,6 @@
-#include "backends/run_log.h"
+#include "backends/desktop/run_log.h"
 
-#include "backends/png_screen.h"
+#include "backends/desktop/png_screen.h"
 #include "screen/code_page_862.h"
 
 namespace tutor {

@@ -1,4 +1,4 @@
-#include "backends/png_screen.h"
+#include "backends/desktop/png_screen.h"
 
 #include <png.h>
 

@@ -1,9 +1,9 @@
-#include "screen/runtime_error.h"
+#include "system/runtime_error.h"
 
 #include <cstdio>
 
-#include "screen/platform.h"
-#include "screen/record_file.h"
+#include "system/platform.h"
+#include "system/record_file.h"
 
 namespace tutor {
 

@@ -1,8 +1,8 @@
-#include "screen/console.h"
+#include "system/console.h"
 
 #include "screen/graphics.h"
-#include "screen/platform.h"
-#include "screen/record_file.h"
+#include "system/platform.h"
+#include "system/record_file.h"
 
 namespace tutor {
 

@@ -1,4 +1,4 @@
-#include "backends/terminal_console.h"
+#include "backends/desktop/terminal_console.h"
 
 #include <unistd.h>
 

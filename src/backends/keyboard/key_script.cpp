@@ -1,4 +1,4 @@
-#include "backends/key_script.h"
+#include "backends/keyboard/key_script.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "backends/keyboard_map.h"
+#include "backends/keyboard/keyboard_map.h"
 
 #include "screen/code_page_862.h"
 

@@ -1,4 +1,4 @@
-#include "backends/headless_platform.h"
+#include "backends/headless/headless_platform.h"
 
 #include <chrono>
 #include <cstdlib>

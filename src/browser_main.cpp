@@ -3,7 +3,7 @@
 
 #include "backends/browser/browser_platform.h"
 #include "lesson/main_program.h"
-#include "screen/platform.h"
+#include "system/platform.h"
 
 // The page mounts its storage, reads it in, and changes into the folder of the course in use
 // (page/tutor-page.js).

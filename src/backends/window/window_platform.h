@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/run_log.h"
-#include "backends/terminal_console.h"
-#include "screen/platform.h"
+#include "backends/desktop/run_log.h"
+#include "backends/desktop/terminal_console.h"
+#include "system/platform.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
