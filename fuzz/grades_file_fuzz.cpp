@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "course/menu_table.h"
-#include "fuzz_support.h"
+#include "engine_target.h"
 #include "gradebook/grade_reports.h"
 #include "gradebook/grade_tables.h"
 #include "system/record_file.h"
@@ -16,19 +16,10 @@
 using namespace tutor;
 using namespace tutor::fuzz;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    EnterWorkFolder();
-    WriteKnownCourse();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int files = OpenFiles();
     WriteFile("grades", data, size);
-    TestPlatform platform;
-    StartRun();
-    GiveKeys(platform, nullptr, 0, 13, 6);  // a key for each report
-    try {
+    RunEngine("the program ended while the grade book was shown", [&](TestPlatform& platform) {
+        GiveKeys(platform, nullptr, 0, 13, 6);  // a key for each report
         ClearCurrentGrades();
         LoadGrades();
         if (PendingIoError() != 0) Broken("loading the grades left an error pending");
@@ -61,10 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ShowOverallReport();
         const std::int16_t overall = AverageGrade(0);
         if (overall != NoGrade && !IsGrade(overall)) Broken("an overall grade outside 0-100");
-    } catch (const ProgramEnded&) {
-        Broken("the program ended while the grade book was shown");
-    }
-    if (PendingIoError() != 0) Broken("an input/output error is pending after the saves");
-    CheckAfterRun(platform, files);
+        if (PendingIoError() != 0) Broken("an input/output error is pending after the saves");
+    });
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "course/menu_table.h"
-#include "fuzz_support.h"
+#include "engine_target.h"
 #include "gradebook/grade_reports.h"
 #include "gradebook/grade_tables.h"
 #include "lesson/menu_screen.h"
@@ -14,20 +14,11 @@
 using namespace tutor;
 using namespace tutor::fuzz;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    EnterWorkFolder();
-    WriteKnownCourse();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const int files = OpenFiles();
     const std::uint8_t key = data[0];
     WriteFile("f_tab.dat", data + 1, size - 1);
-    TestPlatform platform;
-    StartRun();
-    try {
+    RunEngine("the program ended while the menus were drawn", [&](TestPlatform& platform) {
         ClearCurrentGrades();
         LoadGrades();  // the reports save the grade book
         for (std::int16_t n : {6, 1, 2, 3, 4, 5}) {
@@ -45,9 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             else
                 ShowSubjectReport(n);
         }
-    } catch (const ProgramEnded&) {
-        Broken("the program ended while the menus were drawn");
-    }
-    CheckAfterRun(platform, files);
+    });
     return 0;
 }

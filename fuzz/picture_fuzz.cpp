@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "engine_target.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
 #include "system/record_file.h"
@@ -25,23 +25,14 @@ std::int32_t Word(const std::uint8_t* p) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    EnterWorkFolder();
-    WriteKnownCourse();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 8) return 0;
-    const int files = OpenFiles();
     const int dx = Word(data);
     const int dy = Word(data + 4);
     const std::uint8_t* runs = data + 8;
     const int count = static_cast<int>(size - 8);
 
-    TestPlatform platform;
-    StartRun();
-    try {
+    RunEngine("the program ended while a picture was drawn", [&](TestPlatform&) {
         DrawPictureRuns(runs, count, dx, dy);
 
         WriteFile("fuzz.pic", runs, static_cast<std::size_t>(count));
@@ -67,9 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DrawPictureRuns(runs, drawn, dx, dy);
         if (std::memcmp(ScreenFrame().pixels, from_file.pixels, sizeof from_file.pixels) != 0)
             Broken("the picture file is not drawn as its first 20 whole records");
-    } catch (const ProgramEnded&) {
-        Broken("the program ended while a picture was drawn");
-    }
-    CheckAfterRun(platform, files);
+    });
     return 0;
 }

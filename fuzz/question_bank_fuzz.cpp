@@ -7,22 +7,15 @@
 #include <vector>
 
 #include "course/question_bank.h"
-#include "fuzz_support.h"
+#include "engine_target.h"
 #include "lesson/chapter_run.h"
 #include "system/record_file.h"
 
 using namespace tutor;
 using namespace tutor::fuzz;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    EnterWorkFolder();
-    WriteKnownCourse();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const int files = OpenFiles();
     const bool compact = (data[0] & 1) != 0;
     const std::size_t record_bytes = size - 1 < kChapterRecordSize ? size - 1 : kChapterRecordSize;
     std::vector<std::uint8_t> record(data + 1, data + 1 + record_bytes);
@@ -34,20 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int c = 1; c <= chapter; ++c) bank.insert(bank.end(), record.begin(), record.end());
     WriteFile(subject == 3 ? "ftx3.que" : "ftx1.que", bank);
 
-    TestPlatform platform;
-    StartRun();
-    GiveKeys(platform, data + 1 + record_bytes, size - 1 - record_bytes);
-    std::int16_t grade = -1;
-    try {
-        grade = RunChapter(subject, chapter);
-    } catch (const ProgramEnded& end) {
-        if (end.status != 120) Broken("the chapter run ended the program");
-        grade = 0;
-    }
-    if (grade < 0 || grade > 100) Broken("a chapter grade outside 0-100");
-    for (const ChapterLine& line : CurrentChapter.Lines)
-        if (line.length > ChapterLine::capacity) Broken("a length above 32 came through the loader");
-    if (PendingIoError() != 0) Broken("an input/output error is pending after a whole chapter");
-    CheckAfterRun(platform, files);
+    RunEngine("the chapter run ended the program", [&](TestPlatform& platform) {
+        GiveKeys(platform, data + 1 + record_bytes, size - 1 - record_bytes);
+        std::int16_t grade = -1;
+        try {
+            grade = RunChapter(subject, chapter);
+        } catch (const ProgramEnded& end) {
+            if (end.status != 120) throw;  // any other end breaks the rule
+            grade = 0;
+        }
+        if (grade < 0 || grade > 100) Broken("a chapter grade outside 0-100");
+        for (const ChapterLine& line : CurrentChapter.Lines)
+            if (line.length > ChapterLine::capacity) Broken("a length above 32 came through the loader");
+        if (PendingIoError() != 0) Broken("an input/output error is pending after a whole chapter");
+    });
     return 0;
 }
