@@ -8,10 +8,11 @@
 namespace tutor::course_files {
 namespace {
 
-void PutText(Bytes& out, std::size_t at, const std::string& text, int capacity) {
-    const int n = std::min<int>(static_cast<int>(text.size()), capacity);
-    out[at] = static_cast<std::uint8_t>(n);
-    for (int i = 0; i < n; ++i) out[at + 1 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+// A record of the engine's own type, byte for byte as the loader reads it back.
+template <typename Record>
+Bytes RecordBytes(const Record& record) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    return Bytes(bytes, bytes + sizeof record);
 }
 
 }  // namespace
@@ -55,58 +56,54 @@ std::string RightAligned(std::string_view cp862, int width) {
 }
 
 Bytes MenuRecordBytes(const Menu& menu) {
-    Bytes out(275, 0);
-    const int count = menu.item_count.value_or(static_cast<int>(menu.items.size()));
-    out[0] = static_cast<std::uint8_t>(count & 0xFF);
-    out[1] = static_cast<std::uint8_t>((count >> 8) & 0xFF);
-    PutText(out, 2, menu.title, 38);
-    for (std::size_t i = 0; i < menu.items.size() && i < 6; ++i) PutText(out, 41 + 39 * i, menu.items[i], 38);
-    return out;
-}
-
-Bytes ChapterRecordBytes(const std::array<std::string, 55>& lines) {
-    Bytes out(1815, 0);
-    for (std::size_t k = 0; k < 55; ++k) PutText(out, 33 * k, lines[k], 32);
-    return out;
+    MenuRecord record{};
+    record.SetItemCount(static_cast<std::int16_t>(menu.item_count.value_or(static_cast<int>(menu.items.size()))));
+    record.Title = TextFromBytes<MenuLine::capacity>(menu.title);
+    for (int i = 1; i <= static_cast<int>(menu.items.size()) && i <= kMenuItems; ++i)
+        record.Item(i) = TextFromBytes<MenuLine::capacity>(menu.items[static_cast<std::size_t>(i - 1)]);
+    return RecordBytes(record);
 }
 
 Bytes ChapterRecordBytes(const Chapter& chapter) {
-    std::array<std::string, 55> lines;
-    for (std::size_t q = 0; q < 5; ++q) {
-        const Question& question = chapter[q];
-        for (std::size_t j = 0; j < 5; ++j) lines[5 * q + j] = question.text[j];
-        for (std::size_t j = 0; j < 4; ++j) lines[25 + 5 * q + j] = question.solution[j];
-        lines[25 + 5 * q + 4] = question.answer;
-        lines[50 + q] = question.hint;
+    constexpr int kWidth = ChapterLine::capacity;
+    ChapterRecord record{};
+    for (int q = 1; q <= kQuestionsPerChapter; ++q) {
+        const Question& question = chapter[static_cast<std::size_t>(q - 1)];
+        for (int j = 1; j <= kQuestionTextLines; ++j)
+            record.QuestionLine(q, j) = TextFromBytes<kWidth>(question.text[static_cast<std::size_t>(j - 1)]);
+        for (int j = 1; j <= kSolutionLines; ++j)
+            record.SolutionLine(q, j) = TextFromBytes<kWidth>(question.solution[static_cast<std::size_t>(j - 1)]);
+        record.AnswerLine(q) = TextFromBytes<kWidth>(question.answer);
+        record.HintLine(q) = TextFromBytes<kWidth>(question.hint);
     }
-    return ChapterRecordBytes(lines);
+    return RecordBytes(record);
 }
 
-Bytes EncodePicture(const std::vector<std::array<std::uint8_t, 198>>& rows) {
+Bytes EncodePicture(const std::vector<PictureRow>& rows) {
     // The pixels in reading order, without the colour 0 at the end.
     std::vector<std::uint8_t> pixels;
     for (const auto& row : rows) pixels.insert(pixels.end(), row.begin(), row.end());
     while (!pixels.empty() && pixels.back() == 0) pixels.pop_back();
+    constexpr std::uint8_t kColourBits = kPictureColours - 1;
     Bytes out;
     std::size_t i = 0;
     while (i < pixels.size()) {
-        const std::uint8_t colour = pixels[i] & 3;
+        const std::uint8_t colour = pixels[i] & kColourBits;
         std::size_t run = 1;
-        while (run < 64 && i + run < pixels.size() && (pixels[i + run] & 3) == colour) ++run;
-        out.push_back(static_cast<std::uint8_t>(colour * 64 + (run - 1)));
+        while (run < kPictureLongestRun && i + run < pixels.size() && (pixels[i + run] & kColourBits) == colour) ++run;
+        out.push_back(RunByte(colour, static_cast<int>(run)));
         i += run;
     }
-    while (out.size() % 128 != 0) out.push_back(0x00);
+    while (out.size() % kPictureRecordSize != 0) out.push_back(RunByte(0, 1));
     return out;
 }
 
-Bytes GradesBytes(const std::array<std::int16_t, 30>& words) {
-    Bytes out;
-    for (std::int16_t w : words) {
-        out.push_back(static_cast<std::uint8_t>(w & 0xFF));
-        out.push_back(static_cast<std::uint8_t>((w >> 8) & 0xFF));
-    }
-    return out;
+Bytes GradesBytes(const std::array<std::int16_t, GradeTable::kCells>& words) {
+    GradeTable table;
+    std::copy(words.begin(), words.end(), table.cells);
+    std::uint8_t bytes[kGradesFileBytes];
+    GradesToBytes(table, bytes);
+    return Bytes(bytes, bytes + kGradesFileBytes);
 }
 
 bool WriteFile(const std::string& path, const Bytes& bytes) {

@@ -9,6 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "course/menu_table.h"
+#include "course/question_bank.h"
+#include "gradebook/grade_tables.h"
+#include "screen/picture.h"
+
 namespace tutor::course_files {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -33,23 +38,23 @@ struct Menu {
 Bytes MenuRecordBytes(const Menu& menu);
 
 struct Question {
-    std::array<std::string, 5> text;
-    std::array<std::string, 4> solution;
+    std::array<std::string, kQuestionTextLines> text;
+    std::array<std::string, kSolutionLines> solution;
     std::string answer;
     std::string hint;
 };
-using Chapter = std::array<Question, 5>;
+using Chapter = std::array<Question, kQuestionsPerChapter>;
 
 // One record of 1815 bytes; lines longer than 32 characters are cut.
 Bytes ChapterRecordBytes(const Chapter& chapter);
-Bytes ChapterRecordBytes(const std::array<std::string, 55>& lines);
 
 // A picture of rows 198 pixels wide (colours 0-3) as run bytes in whole 128-byte records.
 // Trailing colour 0 is left out; the last record is padded with bytes that draw nothing.
-Bytes EncodePicture(const std::vector<std::array<std::uint8_t, 198>>& rows);
+using PictureRow = std::array<std::uint8_t, kPictureRowWidth>;
+Bytes EncodePicture(const std::vector<PictureRow>& rows);
 
-// The grades file: 30 little-endian words.
-Bytes GradesBytes(const std::array<std::int16_t, 30>& words);
+// The grades file: 30 little-endian words, row by row.
+Bytes GradesBytes(const std::array<std::int16_t, GradeTable::kCells>& words);
 
 bool WriteFile(const std::string& path, const Bytes& bytes);
 

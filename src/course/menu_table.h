@@ -5,31 +5,30 @@
 #include <cstdint>
 
 #include "screen/screen_text.h"
+#include "system/little_endian.h"
 
 namespace tutor {
 
 inline constexpr int kMenuRecordSize = 275;
 inline constexpr int kMenuItems = 6;
+inline constexpr int kMenuRecords = 6;
 inline constexpr int kSubjectMenuRecord = 6;
+inline constexpr int kCourseSubjects = 5;  // each with its chapter menu and its question bank
 inline constexpr const char* kMenuTableFile = "f_tab.dat";
 
 using MenuLine = ScreenText<38>;
 
 // One record, held byte for byte as the file has it.
 struct MenuRecord {
-    std::uint8_t item_count[2];  // 16-bit signed, little-endian
+    std::uint8_t item_count[kWordBytes];  // a signed word
     MenuLine Title;
     MenuLine Items[kMenuItems];
 
     // The number of items, the leave item included.
-    std::int16_t ItemCount() const {
-        return static_cast<std::int16_t>(item_count[0] | (item_count[1] << 8));
-    }
-    void SetItemCount(std::int16_t n) {
-        item_count[0] = static_cast<std::uint8_t>(n & 0xFF);
-        item_count[1] = static_cast<std::uint8_t>((n >> 8) & 0xFF);
-    }
+    std::int16_t ItemCount() const { return LittleEndianWord(item_count); }
+    void SetItemCount(std::int16_t n) { PutLittleEndianWord(item_count, n); }
     // Item i, 1-based.
+    MenuLine& Item(int i) { return Items[i - 1]; }
     const MenuLine& Item(int i) const { return Items[i - 1]; }
 };
 static_assert(sizeof(MenuRecord) == kMenuRecordSize, "a menu record is 275 bytes");

@@ -9,9 +9,19 @@
 
 namespace tutor {
 
+// The question bank of subject s (1-5): "ftx", the subject's digit, ".que", eight characters.
+struct QuestionBankName {
+    char text[9];
+};
+constexpr QuestionBankName QuestionBankFile(int s) {
+    return {{'f', 't', 'x', static_cast<char>(48 + s), '.', 'q', 'u', 'e', '\0'}};
+}
+
 inline constexpr int kChapterRecordSize = 1815;
 inline constexpr int kChapterLines = 55;
 inline constexpr int kQuestionsPerChapter = 5;
+inline constexpr int kQuestionTextLines = 5;
+inline constexpr int kSolutionLines = 4;  // the answer follows them as the block's fifth line
 
 using ChapterLine = ScreenText<32>;
 
@@ -23,11 +33,20 @@ struct ChapterRecord {
     const ChapterLine& Line(int k) const { return Lines[k - 1]; }
 
     // For question q (1-5): text line j (1-5), solution line j (1-4), the answer and the hint.
-    const ChapterLine& QuestionLine(int q, int j) const { return Line(5 * (q - 1) + j); }
-    const ChapterLine& SolutionLine(int q, int j) const { return Line(25 + 5 * (q - 1) + j); }
-    ChapterLine& AnswerLine(int q) { return Line(25 + 5 * q); }
-    const ChapterLine& AnswerLine(int q) const { return Line(25 + 5 * q); }
-    const ChapterLine& HintLine(int q) const { return Line(50 + q); }
+    ChapterLine& QuestionLine(int q, int j) { return Line(kQuestionTextLines * (q - 1) + j); }
+    const ChapterLine& QuestionLine(int q, int j) const { return Line(kQuestionTextLines * (q - 1) + j); }
+    ChapterLine& SolutionLine(int q, int j) { return Line(kSolutionsStart + kSolutionBlock * (q - 1) + j); }
+    const ChapterLine& SolutionLine(int q, int j) const { return Line(kSolutionsStart + kSolutionBlock * (q - 1) + j); }
+    ChapterLine& AnswerLine(int q) { return SolutionLine(q, kSolutionBlock); }
+    const ChapterLine& AnswerLine(int q) const { return SolutionLine(q, kSolutionBlock); }
+    ChapterLine& HintLine(int q) { return Line(kHintsStart + q); }
+    const ChapterLine& HintLine(int q) const { return Line(kHintsStart + q); }
+
+private:
+    static constexpr int kSolutionBlock = kSolutionLines + 1;
+    static constexpr int kSolutionsStart = kQuestionsPerChapter * kQuestionTextLines;
+    static constexpr int kHintsStart = kSolutionsStart + kQuestionsPerChapter * kSolutionBlock;
+    static_assert(kHintsStart + kQuestionsPerChapter == kChapterLines, "texts, solutions and hints fill the record");
 };
 static_assert(sizeof(ChapterRecord) == kChapterRecordSize, "a chapter record is 1815 bytes");
 

@@ -7,18 +7,19 @@
 namespace tutor {
 namespace {
 
-constexpr int kGradeRecordSize = 2;
-
 void FillNoGrade(GradeTable& table) {
     for (auto& cell : table.cells) cell = NoGrade;
 }
 
-void PutWord(std::uint8_t* bytes, std::int16_t value) {
-    bytes[0] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}  // namespace
+
+void GradesToBytes(const GradeTable& table, std::uint8_t (&bytes)[kGradesFileBytes]) {
+    for (int k = 0; k < GradeTable::kCells; ++k) PutLittleEndianWord(&bytes[kWordBytes * k], table.cells[k]);
 }
 
-}  // namespace
+void GradesFromBytes(const std::uint8_t (&bytes)[kGradesFileBytes], GradeTable& table) {
+    for (int k = 0; k < GradeTable::kCells; ++k) table.cells[k] = LittleEndianWord(&bytes[kWordBytes * k]);
+}
 
 GradeTable PreviousGrades = {};
 GradeTable CurrentGrades = {};
@@ -27,7 +28,7 @@ void ClearCurrentGrades() { FillNoGrade(CurrentGrades); }
 
 void LoadGrades() {
     RecordFile file;
-    AssignFile(file, kGradesFile, kGradeRecordSize);
+    AssignFile(file, kGradesFile, kWordBytes);
     ResetFile(file);
     const bool opened = IoResult() == 0;  // a failed open is reported nowhere
     // The 30 words go in one write or come in one read, each word where its own record would
@@ -35,22 +36,15 @@ void LoadGrades() {
     std::uint8_t table[kGradesFileBytes];
     if (!opened) {
         RewriteFile(file);
-        for (int r = 1; r <= kGradeRows; ++r)
-            for (int j = 0; j < kGradeColumns; ++j) {
-                PreviousGrades.at(r, j) = NoGrade;
-                PutWord(&table[2 * ((r - 1) * kGradeColumns + j)], NoGrade);
-            }
-        WriteRecords(file, table, kGradeRows * kGradeColumns);
+        FillNoGrade(PreviousGrades);
+        GradesToBytes(PreviousGrades, table);
+        WriteRecords(file, table, GradeTable::kCells);
     } else {
         // Bytes the file lacks keep the value set before the read: a word wholly missing stays
         // NoGrade, a word of one byte has 0xFF as its high byte.
         std::memset(table, 0xFF, sizeof table);
-        ReadRecords(file, table, kGradeRows * kGradeColumns);
-        for (int r = 1; r <= kGradeRows; ++r)
-            for (int j = 0; j < kGradeColumns; ++j) {
-                const std::uint8_t* word = &table[2 * ((r - 1) * kGradeColumns + j)];
-                PreviousGrades.at(r, j) = static_cast<std::int16_t>(word[0] | (word[1] << 8));
-            }
+        ReadRecords(file, table, GradeTable::kCells);
+        GradesFromBytes(table, PreviousGrades);
         IoResult();  // a short file is no error
     }
     CloseFile(file);
@@ -58,15 +52,13 @@ void LoadGrades() {
 
 void SaveGrades() {
     std::uint8_t table[kGradesFileBytes];
-    for (int r = 1; r <= kGradeRows; ++r)
-        for (int j = 0; j < kGradeColumns; ++j)
-            PutWord(&table[2 * ((r - 1) * kGradeColumns + j)], CurrentGrades.at(r, j));
+    GradesToBytes(CurrentGrades, table);
     RecordFile file;
-    AssignFile(file, kGradesFile, kGradeRecordSize);
+    AssignFile(file, kGradesFile, kWordBytes);
     ResetFile(file);
     // One write of the whole table, on the disk before the close: a crash leaves the table
     // before or the table after, never a mix.
-    WriteRecords(file, table, kGradeRows * kGradeColumns);
+    WriteRecords(file, table, GradeTable::kCells);
     FlushToDisk(file);
     CloseFile(file);
 }

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "system/little_endian.h"
+
 namespace tutor {
 
 inline constexpr std::int16_t NoGrade = -1;
 inline constexpr int kGradeRows = 6;     // subjects 1-5, and a sixth row kept like the others
 inline constexpr int kGradeColumns = 5;  // the subject grade, then chapters 1-4
-inline constexpr int kGradesFileBytes = 60;
+inline constexpr int kGradesFileBytes = kGradeRows * kGradeColumns * kWordBytes;
 inline constexpr const char* kGradesFile = "grades";
 
 // Six rows of five words, kept in the order of the file: row by row, column 0 first.
@@ -40,6 +42,10 @@ private:
     }
     std::int16_t outside_ = NoGrade;
 };
+
+// The grades file's 60 bytes: the table's cells in their order, one little-endian word each.
+void GradesToBytes(const GradeTable& table, std::uint8_t (&bytes)[kGradesFileBytes]);
+void GradesFromBytes(const std::uint8_t (&bytes)[kGradesFileBytes], GradeTable& table);
 
 extern GradeTable PreviousGrades;
 extern GradeTable CurrentGrades;

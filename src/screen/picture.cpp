@@ -85,8 +85,8 @@ void DrawPictureRuns(const std::uint8_t* bytes, int count, int dx, int dy) {
     };
     for (d.index = 1; d.index <= count; ++d.index) {
         const std::uint8_t b = bytes[d.index - 1];
-        d.colour = b / 64;
-        d.run = b % 64 + 1;
+        d.colour = RunColour(b);
+        d.run = RunLength(b);
         if (d.x + d.run <= d.row_width) {
             if (d.colour != 0) run_line(d.x, d.x + d.run - 1);
             d.x += d.run;

@@ -1,17 +1,23 @@
 #include "course_build.h"
 
 #include "dialogue/normal_form.h"
-#include "screen_places.h"
 #include "screen_text_layout.h"
 
 namespace coursetool {
 namespace {
 
 namespace cf = tutor::course_files;
+using tutor::GradesEnd;
+using tutor::kChapterRows;
+using tutor::kCharWidth;
+using tutor::kReportHeadingsEnd;
+using tutor::kReportTitleX;
+using tutor::kShownAnswerLength;
+using tutor::kSubjectRows;
 
-constexpr int kSubjects = 5;
-constexpr int kMostChapters = 4;
-constexpr int kQuestions = 5;
+constexpr int kSubjects = tutor::kCourseSubjects;
+constexpr int kMostChapters = tutor::kGradeColumns - 1;  // the grade book's columns after the subject's
+constexpr int kQuestions = tutor::kQuestionsPerChapter;
 
 class Builder {
 public:
@@ -111,7 +117,7 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
         const SourceSubject& subject = course.subjects[static_cast<std::size_t>(s)];
         const SourceLine item = Builder::Numbered(subject.name, s + 1, course.numbered);
         const std::string stored = b.Text(item, kMenuItemWidth, kMenuCapacity, "the subject's name");
-        b.ClearOf(item, stored, kSubjectRowX, kSubjectGradesEnd, "the subject's name", "the grade columns");
+        b.ClearOf(item, stored, kSubjectRows.name_x, GradesEnd(kSubjectRows), "the subject's name", "the grade columns");
         subject_menu.items.push_back(stored);
 
         cf::Menu& menu = chapter_menus[static_cast<std::size_t>(s)];
@@ -127,26 +133,26 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
             const SourceChapter& chapter = subject.chapters[static_cast<std::size_t>(c)];
             const SourceLine chapter_item = Builder::Numbered(chapter.name, c + 1, course.numbered);
             const std::string chapter_stored = b.Text(chapter_item, kMenuItemWidth, kMenuCapacity, "the chapter's name");
-            b.ClearOf(chapter_item, chapter_stored, kChapterRowX, kChapterGradesEnd, "the chapter's name",
+            b.ClearOf(chapter_item, chapter_stored, kChapterRows.name_x, GradesEnd(kChapterRows), "the chapter's name",
                       "the grade columns");
             menu.items.push_back(chapter_stored);
 
             if (static_cast<int>(chapter.questions.size()) != kQuestions)
                 d.Error(chapter.place, "a chapter has five questions ([[subject.chapter.question]]), this one " +
                                            std::to_string(chapter.questions.size()));
-            std::array<std::string, 55> lines;
+            cf::Chapter texts;
             for (int q = 0; q < kQuestions && q < static_cast<int>(chapter.questions.size()); ++q) {
                 const SourceQuestion& question = chapter.questions[static_cast<std::size_t>(q)];
-                for (std::size_t j = 0; j < question.text.size() && j < 5; ++j)
-                    lines[static_cast<std::size_t>(5 * q) + j] =
-                        b.Text(question.text[j], kQuestionWidth, kLineCapacity, "a line of the question");
-                for (std::size_t j = 0; j < question.solution.size() && j < 4; ++j)
-                    lines[static_cast<std::size_t>(25 + 5 * q) + j] =
+                cf::Question& out = texts[static_cast<std::size_t>(q)];
+                for (std::size_t j = 0; j < question.text.size() && j < out.text.size(); ++j)
+                    out.text[j] = b.Text(question.text[j], kQuestionWidth, kLineCapacity, "a line of the question");
+                for (std::size_t j = 0; j < question.solution.size() && j < out.solution.size(); ++j)
+                    out.solution[j] =
                         b.Text(question.solution[j], kQuestionWidth, kLineCapacity, "a line of the solution");
-                lines[static_cast<std::size_t>(25 + 5 * q + 4)] = b.Answer(question.answer);
-                lines[static_cast<std::size_t>(50 + q)] = b.Text(question.hint, kHintWidth, kLineCapacity, "the hint");
+                out.answer = b.Answer(question.answer);
+                out.hint = b.Text(question.hint, kHintWidth, kLineCapacity, "the hint");
             }
-            const cf::Bytes record = cf::ChapterRecordBytes(lines);
+            const cf::Bytes record = cf::ChapterRecordBytes(texts);
             files.banks[static_cast<std::size_t>(s)].insert(files.banks[static_cast<std::size_t>(s)].end(), record.begin(),
                                                             record.end());
         }
@@ -166,12 +172,13 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
 }
 
 bool WriteCourseFiles(const CourseFiles& files, const std::string& dir, std::string& problem) {
-    if (!cf::WriteFile(dir + "/f_tab.dat", files.menu_table)) {
-        problem = "cannot write " + dir + "/f_tab.dat";
+    const std::string table = dir + "/" + tutor::kMenuTableFile;
+    if (!cf::WriteFile(table, files.menu_table)) {
+        problem = "cannot write " + table;
         return false;
     }
-    for (int s = 0; s < 5; ++s) {
-        const std::string name = dir + "/ftx" + std::to_string(s + 1) + ".que";
+    for (int s = 0; s < kSubjects; ++s) {
+        const std::string name = dir + "/" + tutor::QuestionBankFile(s + 1).text;
         if (!cf::WriteFile(name, files.banks[static_cast<std::size_t>(s)])) {
             problem = "cannot write " + name;
             return false;

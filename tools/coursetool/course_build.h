@@ -11,7 +11,7 @@ namespace coursetool {
 
 struct CourseFiles {
     tutor::course_files::Bytes menu_table;                  // f_tab.dat
-    std::array<tutor::course_files::Bytes, 5> banks;        // ftx1.que ... ftx5.que
+    std::array<tutor::course_files::Bytes, tutor::kCourseSubjects> banks;  // ftx1.que ... ftx5.que
 };
 
 // Lays every text out for the screen and reports each problem with its place. The files are
