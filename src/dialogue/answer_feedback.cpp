@@ -4,6 +4,7 @@
 #include "screen/code_page_862.h"
 #include "system/console.h"
 #include "screen/graphics.h"
+#include "screen/screen_places.h"
 
 namespace tutor {
 namespace {
@@ -25,8 +26,7 @@ constexpr ScreenText<25> kRebukeTexts[4] = {
 constexpr auto kCorrectAnswerIs = Cp862<38>(": איה הנוכנה הבושתה");
 constexpr auto kHintLabel = Cp862<8>(" : זמר");
 constexpr auto kPressReturn = Cp862<38>("< RETURN שקה >");
-
-constexpr int kShownAnswerLength = 14;
+static_assert(kHintLabel.size() == kHintLabelLength);
 
 }  // namespace
 
@@ -57,22 +57,17 @@ void ShowCorrection(std::int16_t QuestionNo, bool CompactLayout) {
     // The answer line is cut in place to what the screen has room for.
     ChapterLine& answer = CurrentChapter.AnswerLine(QuestionNo);
     answer.truncate(kShownAnswerLength);
-    outtextxy(10, 100, answer);
+    outtextxy(kShownAnswerX, kShownAnswerY, answer);
     outtextxy(160, 100, kCorrectAnswerIs);
-    const int remembered = getcolor();
-    setcolor(0);
-    outtextxy(10, 110, HintLineWithLabel(QuestionNo));
-    setcolor(remembered);
+    DrawInColour(0, [&] { outtextxy(kHintX, kHintY, HintLineWithLabel(QuestionNo)); });
     ShowSolutionText(QuestionNo, CompactLayout);
     outtextxy(20, 90, kPressReturn);
     WaitForKey();
 }
 
 void ShowSolutionText(std::int16_t QuestionNo, bool CompactLayout) {
-    for (int i = 1; i <= 4; ++i) {
-        const int y = CompactLayout ? 110 + 8 * i : 110 + 10 * i;
-        outtextxy(30, y, CurrentChapter.SolutionLine(QuestionNo, i));
-    }
+    for (int i = 1; i <= 4; ++i)
+        outtextxy(kQuestionX, SolutionLineY(i, CompactLayout), CurrentChapter.SolutionLine(QuestionNo, i));
 }
 
 void ResetRandomState() { RandomState = 0; }

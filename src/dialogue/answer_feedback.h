@@ -17,14 +17,14 @@ std::uint16_t RandomBelow(std::uint16_t n);
 // Counts the correct answer and draws a praise line at (150, 90). No wait.
 void PraiseCorrectAnswer(std::int16_t& CorrectCount);
 
-// Draws a rebuke, the answer line cut to 14 characters, the solution and the request to press
-// RETURN, wipes the hint line, and waits for one key.
+// Draws a rebuke, the answer line cut to kShownAnswerLength characters, the solution and the
+// request to press RETURN, wipes the hint line, and waits for one key.
 void ShowCorrection(std::int16_t QuestionNo, bool CompactLayout);
 
-// The four solution lines of the question at x = 30, from y = 120 (10 apart) or 118 (8 apart).
+// The four solution lines of the question under its text, from y = 120 (10 apart) or 118 (8 apart).
 void ShowSolutionText(std::int16_t QuestionNo, bool CompactLayout);
 
-// The hint line of a question followed by its label, as drawn at (10, 110).
+// The hint line of a question followed by its label, as drawn at (kHintX, kHintY).
 ScreenText<38> HintLineWithLabel(std::int16_t QuestionNo);
 
 void ResetRandomState();

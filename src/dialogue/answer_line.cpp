@@ -30,16 +30,13 @@ AnswerText ReadAnswerLine(int x, int y) {
             // nothing is stored or drawn
         } else if (key > kIgnoredKey) {
             AnswerBuffer.set(CursorIndex, key);
+            DrawCharacter(EchoX(x, CursorIndex), y, key);
             ++CursorIndex;
-            DrawCharacter(x + 8 * CursorIndex, y, key);
         } else if (key < kIgnoredKey && CursorIndex > 1) {
             // An erase key: the last character is drawn again in colour 0, which wipes it.
-            const int remembered = getcolor();
-            setcolor(0);
-            DrawCharacter(x + 8 * CursorIndex, y, AnswerBuffer.at(CursorIndex - 1));
-            AnswerBuffer.set(CursorIndex - 1, ' ');
             --CursorIndex;
-            setcolor(remembered);
+            DrawInColour(0, [&] { DrawCharacter(EchoX(x, CursorIndex), y, AnswerBuffer.at(CursorIndex)); });
+            AnswerBuffer.set(CursorIndex, ' ');
         }
     } while (key != kEnter && CursorIndex != kAnswerLineEnd);
     return AnswerBuffer;

@@ -1,6 +1,7 @@
 // The one-line answer editor of the question screen.
 #pragma once
 
+#include "screen/graphics.h"
 #include "screen/screen_text.h"
 
 namespace tutor {
@@ -10,7 +11,10 @@ using AnswerText = ScreenText<38>;
 inline constexpr int kAnswerBufferLength = 34;
 inline constexpr int kAnswerLineEnd = 30;  // the cursor position that ends the line (29 typed)
 
-// Draws the prompt "> " at (x - 2, y), echoes each typed character at (x + 8 * (k + 1), y) for
+// Where the character at buffer position k of a line read at x is echoed.
+constexpr int EchoX(int x, int k) { return x + kCharWidth * (k + 1); }
+
+// Draws the prompt "> " at (x - 2, y), echoes each typed character at (EchoX(x, k), y) for
 // buffer position k, erases backwards, and returns on Enter or after the 29th character: the
 // typed characters followed by blanks, 34 characters in all.
 AnswerText ReadAnswerLine(int x, int y);

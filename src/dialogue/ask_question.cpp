@@ -4,13 +4,14 @@
 #include "dialogue/answer_line.h"
 #include "dialogue/normal_form.h"
 #include "screen/graphics.h"
+#include "screen/screen_places.h"
 
 namespace tutor {
 namespace {
 
 constexpr int kAnswerX = 155;
 constexpr int kAnswerY = 80;
-constexpr int kFirstCellX = 171;
+constexpr int kFirstCellX = EchoX(kAnswerX, 1);
 
 // The reply as the command test sees it: its first character position, which holds a blank
 // when the normal form is empty, so that an empty reply is never a command.
@@ -26,13 +27,12 @@ struct Reply {
 };
 
 void EraseRequestLetter() {
-    const int remembered = getcolor();
-    setcolor(0);
     const std::uint8_t lower = 'c';
     const std::uint8_t upper = 'C';
-    outtextxy(kFirstCellX, kAnswerY, &lower, 1);
-    outtextxy(kFirstCellX, kAnswerY, &upper, 1);
-    setcolor(remembered);
+    DrawInColour(0, [&] {
+        outtextxy(kFirstCellX, kAnswerY, &lower, 1);
+        outtextxy(kFirstCellX, kAnswerY, &upper, 1);
+    });
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ bool AskQuestion(std::int16_t& CorrectCount, ScreenText<38> ExpectedAnswer, std:
 
     if (reply.first == 'Q') return false;
     if (reply.first == 'C') {
-        outtextxy(10, 110, HintLineWithLabel(QuestionNo));
+        outtextxy(kHintX, kHintY, HintLineWithLabel(QuestionNo));
         ++HintCount;
         EraseRequestLetter();
         // The second reply is judged as it stands; it is not taken as a command.

@@ -1,5 +1,7 @@
 #include "gradebook/chapter_score.h"
 
+#include <initializer_list>
+
 #include "gradebook/number_text.h"
 #include "screen/code_page_862.h"
 #include "system/console.h"
@@ -8,11 +10,23 @@
 namespace tutor {
 namespace {
 
-constexpr auto kQuestionsWord = Cp862<16>(".תולאש ");
-constexpr auto kOutOf = Cp862<16>(" ךותמ ");
-constexpr auto kYouAnswered = Cp862<16>(" לע תינע");
-constexpr auto kGradeIs = Cp862<32>(" :  אוה הז אשונל ןויצה");
+// The score lines as the screen shows them, each # standing for a number.
+constexpr auto kCountsLine = Cp862<40>(".תולאש # ךותמ # לע תינע");
+constexpr auto kGradeLine = Cp862<40>("# :  אוה הז אשונל ןויצה");
 constexpr auto kNoReturn = Cp862<16>("NO <ret> !");
+
+// The line with its #s replaced, in order, by the numbers' decimal text.
+ScreenText<80> WithNumbers(const ScreenText<40>& line, std::initializer_list<int> numbers) {
+    ScreenText<80> text;
+    const int* next = numbers.begin();
+    for (int i = 1; i <= line.size(); ++i) {
+        if (line.at(i) == '#' && next != numbers.end())
+            text.append(NumberText(*next++));
+        else
+            text.append(line.at(i));
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -24,19 +38,9 @@ std::int16_t ChapterScore(std::int16_t correct, std::int16_t questions, std::int
     ScreenText<47> blanks;
     for (int i = 0; i < 47; ++i) blanks.append(' ');
     outtextxy(6, 170, blanks);
-
-    ScreenText<80> counts = CopyText<80>(kQuestionsWord);
-    counts.append(NumberText(questions));
-    counts.append(kOutOf);
-    counts.append(NumberText(correct));
-    counts.append(kYouAnswered);
-    outtextxy(110, 170, counts);
-
+    outtextxy(110, 170, WithNumbers(kCountsLine, {questions, correct}));
     outtextxy(10, 185, kNoReturn);
-
-    ScreenText<40> total = CopyText<40>(NumberText(grade));
-    total.append(kGradeIs);
-    outtextxy(110, 180, total);
+    outtextxy(110, 180, WithNumbers(kGradeLine, {grade}));
 
     PauseMs(1500);
     return grade;

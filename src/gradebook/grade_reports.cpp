@@ -7,6 +7,7 @@
 #include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
+#include "screen/screen_places.h"
 
 namespace tutor {
 namespace {
@@ -16,15 +17,8 @@ constexpr auto kPresent = Cp862<8>("יחכונ");
 constexpr auto kRule = Cp862<41>("-----------------------------------------");
 constexpr auto kTotalLabel = Cp862<32>(" : הז קרפל ללוכה ןויצה");
 constexpr auto kPressReturn = Cp862<16>(" RETURN שקה");
-
-// Where the columns of a report stand.
-struct ReportLayout {
-    int name_x;
-    int present_x;
-    int previous_x;
-};
-constexpr ReportLayout kSubjectLayout = {25, 35, 5};
-constexpr ReportLayout kOverallLayout = {10, 45, 10};
+static_assert(kPresent.size() == kPresentHeadingLength);
+static_assert(GradeText(100).size() == kGradeLength && GradeText(-1).size() <= kGradeLength);
 
 int ReportRows() {
     const int m = CurrentMenu.ItemCount();
@@ -33,44 +27,50 @@ int ReportRows() {
 
 void DrawHeading() {
     ShowPicture("blank", 0, 30, -10);
-    outtextxy(10, 10, CurrentMenu.Title);
-    outtextxy(5, 10, kPrevious);
-    outtextxy(40, 10, kPresent);
-    outtextxy(5, 15, kRule);
+    outtextxy(kReportTitleX, kReportHeadingY, CurrentMenu.Title);
+    outtextxy(kPreviousHeadingX, kReportHeadingY, kPrevious);
+    outtextxy(kPresentHeadingX, kReportHeadingY, kPresent);
+    outtextxy(kReportRuleX, kReportRuleY, kRule);
 }
 
-void DrawRow(const ReportLayout& layout, int i, int present, int previous) {
-    const int y = 20 + 10 * i;
-    outtextxy(layout.name_x, y, CurrentMenu.Item(i));
-    outtextxy(layout.present_x, y, GradeText(present));
-    const int remembered = getcolor();
-    setcolor(14);
-    outtextxy(layout.previous_x, y, GradeText(previous));
-    setcolor(remembered);
+// Item i of the menu with its present grade and, in colour 14, its previous one.
+void DrawRow(const ReportColumns& columns, int i, int present, int previous) {
+    const int y = ReportRowY(i);
+    outtextxy(columns.name_x, y, CurrentMenu.Item(i));
+    outtextxy(columns.present_x, y, GradeText(present));
+    DrawInColour(14, [&] { outtextxy(columns.previous_x, y, GradeText(previous)); });
+}
+
+void DrawTotal(int grade) {
+    outtextxy(140, 170, kTotalLabel);
+    outtextxy(130, 170, GradeText(grade));
 }
 
 }  // namespace
 
-void ShowSubjectReport(std::int16_t s) {
+void DrawSubjectReport(std::int16_t s) {
     DrawHeading();
-    for (int i = 1; i <= ReportRows(); ++i)
-        DrawRow(kSubjectLayout, i, CurrentGrades.at(s, i), PreviousGrades.at(s, i));
-    outtextxy(140, 170, kTotalLabel);
-    CurrentGrades.at(s, 0) = AverageGrade(s);
-    outtextxy(130, 170, GradeText(CurrentGrades.at(s, 0)));
-    SaveGrades();
+    for (int i = 1; i <= ReportRows(); ++i) DrawRow(kChapterRows, i, CurrentGrades.at(s, i), PreviousGrades.at(s, i));
+    DrawTotal(CurrentGrades.at(s, 0));
+}
+
+void WaitForReturn() {
     outtextxy(170, 180, kPressReturn);
     WaitForKey();
 }
 
+void ShowSubjectReport(std::int16_t s) {
+    CurrentGrades.at(s, 0) = AverageGrade(s);
+    DrawSubjectReport(s);
+    SaveGrades();
+    WaitForReturn();
+}
+
 void ShowOverallReport() {
     DrawHeading();
-    for (int i = 1; i <= ReportRows(); ++i)
-        DrawRow(kOverallLayout, i, CurrentGrades.at(i, 0), PreviousGrades.at(i, 0));
-    outtextxy(140, 170, kTotalLabel);
-    outtextxy(130, 170, GradeText(AverageGrade(0)));
-    outtextxy(170, 180, kPressReturn);
-    WaitForKey();
+    for (int i = 1; i <= ReportRows(); ++i) DrawRow(kSubjectRows, i, CurrentGrades.at(i, 0), PreviousGrades.at(i, 0));
+    DrawTotal(AverageGrade(0));
+    WaitForReturn();
 }
 
 }  // namespace tutor

@@ -6,8 +6,15 @@
 
 namespace tutor {
 
-// Lists the chapters of subject s (the chapter menu in CurrentMenu), forms and shows the
-// subject grade, saves the grade book, and waits for a key.
+// Lists the chapters of subject s (the chapter menu in CurrentMenu) with their grades and the
+// subject grade as CurrentGrades holds it.
+void DrawSubjectReport(std::int16_t s);
+
+// Asks for RETURN at the foot of a report and waits for a key.
+void WaitForReturn();
+
+// Forms the subject grade of s from its chapters, shows the subject report, saves the grade book
+// and waits for a key.
 void ShowSubjectReport(std::int16_t s);
 
 // Lists the subjects (the subject menu in CurrentMenu) and the overall grade; waits for a key.

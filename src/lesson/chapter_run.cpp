@@ -6,6 +6,7 @@
 #include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
+#include "screen/screen_places.h"
 
 namespace tutor {
 
@@ -21,11 +22,10 @@ std::int16_t RunChapter(std::int16_t subject, std::int16_t chapter) {
     while (going_on && QuestionNo <= kQuestionsPerChapter) {
         DrawQuestionFrame();
         ShowQuestionText(QuestionNo, CompactLayout);
-        const int remembered = getcolor();
-        setcolor(14);
-        going_on = AskQuestion(CorrectCount, CopyText<38>(CurrentChapter.AnswerLine(QuestionNo)), QuestionNo,
-                               HintCount, CompactLayout);
-        setcolor(remembered);
+        DrawInColour(14, [&] {
+            going_on = AskQuestion(CorrectCount, CopyText<38>(CurrentChapter.AnswerLine(QuestionNo)), QuestionNo,
+                                   HintCount, CompactLayout);
+        });
         PauseMs(1000);
         ++QuestionNo;
     }
@@ -43,11 +43,7 @@ void DrawQuestionFrame() {
 }
 
 void ShowQuestionText(std::int16_t q, bool compact) {
-    for (int j = 1; j <= 5; ++j) {
-        int y = 10 + 10 * j;
-        if (compact) y -= 2 * j;
-        outtextxy(30, y, CurrentChapter.QuestionLine(q, j));
-    }
+    for (int j = 1; j <= 5; ++j) outtextxy(kQuestionX, QuestionLineY(j, compact), CurrentChapter.QuestionLine(q, j));
 }
 
 }  // namespace tutor

@@ -11,8 +11,8 @@ std::int16_t RunChapter(std::int16_t subject, std::int16_t chapter);
 // The question screen's background with its border; leaves the drawing colour at 2.
 void DrawQuestionFrame();
 
-// The five text lines of question q at x = 30, 10 pixels apart from y = 20, or 8 apart from
-// y = 18 in the compact layout.
+// The five text lines of question q at the question's place, 10 pixels apart from y = 20, or 8
+// apart from y = 18 in the compact layout.
 void ShowQuestionText(std::int16_t q, bool compact);
 
 }  // namespace tutor

@@ -1,5 +1,9 @@
 #include "lesson/introduction.h"
 
+#include <array>
+#include <initializer_list>
+#include <string_view>
+
 #include "screen/code_page_862.h"
 #include "system/console.h"
 #include "screen/graphics.h"
@@ -8,70 +12,84 @@
 namespace tutor {
 namespace {
 
-struct IntroductionLine {
-    int y;
-    ScreenText<38> text;
-};
+// An introduction screen as it stands: line k at (10, 10 k), an empty line left blank, and under
+// them the request to press RETURN.
+constexpr int kScreenX = 10;
+constexpr int kScreenLines = 16;
+using ScreenLines = std::array<ScreenText<38>, kScreenLines>;
+
+consteval ScreenLines Lines(std::initializer_list<std::string_view> lines) {
+    ScreenLines screen{};
+    std::size_t k = 0;
+    for (std::string_view line : lines) screen[k++] = Cp862<38>(line);
+    return screen;
+}
+
+// Line k begins with the course's pi sign, before what the line says of it.
+consteval ScreenLines WithPiSign(ScreenLines screen, int k) {
+    ScreenText<38> line;
+    line.append(kPiSign);
+    line.append(screen[static_cast<std::size_t>(k - 1)]);
+    screen[static_cast<std::size_t>(k - 1)] = line;
+    return screen;
+}
 
 constexpr auto kPressReturn = Cp862<38>("        --- RETURN לע שקה ---");
+constexpr int kPressReturnY = 185;
 
-constexpr IntroductionLine kScreen1[] = {
-    {10, Cp862<38>("   רותפל םכדיב עיסת רשא הנכות םכינפב")},
-    {20, Cp862<38>(" תורגב 'חי 4-5 לש המרב תויטמתמ תויעב")},
-    {40, Cp862<38>("    םיאשונ השימחב תולאש תללוכ הנכותה")},
-    {50, Cp862<38>("    תוניחבב תועיבקב םיעיפומה ,םיישאר")},
-    {60, Cp862<38>("                    .הקיטמתמב תורגבה")},
-    {90, Cp862<38>("     תא םיצממה םיקרפ 4 אצמת אשונ לכב")},
-    {100, Cp862<38>("          תולאש קרפ לכבו,דמלנה רמוחה")},
-    {110, Cp862<38>("                    .אשונל תויטנוולר")},
-    {120, Cp862<38>("   .תוגצומה תולאשה לע תונעל שרדנ ךנה")},
-    {130, Cp862<38>("    .ןודינב זמר לבקל לכות ,השקתת םאב")},
-    {150, Cp862<38>("   ךינויצ םירמשנ אשונו קרפ לכל ןכומכ")},
-    {160, Cp862<38>("                 .ךתומדקתה רחא בקעמל")},
-    {185, kPressReturn},
-};
+constexpr ScreenLines kScreen1 = Lines({
+    "   רותפל םכדיב עיסת רשא הנכות םכינפב",
+    " תורגב 'חי 4-5 לש המרב תויטמתמ תויעב",
+    "",
+    "    םיאשונ השימחב תולאש תללוכ הנכותה",
+    "    תוניחבב תועיבקב םיעיפומה ,םיישאר",
+    "                    .הקיטמתמב תורגבה",
+    "",
+    "",
+    "     תא םיצממה םיקרפ 4 אצמת אשונ לכב",
+    "          תולאש קרפ לכבו,דמלנה רמוחה",
+    "                    .אשונל תויטנוולר",
+    "   .תוגצומה תולאשה לע תונעל שרדנ ךנה",
+    "    .ןודינב זמר לבקל לכות ,השקתת םאב",
+    "",
+    "   ךינויצ םירמשנ אשונו קרפ לכל ןכומכ",
+    "                 .ךתומדקתה רחא בקעמל",
+});
 
-// The line at y = 50 is put together on the screen: the pi sign, then this text.
-constexpr auto kPiLine = Cp862<38>(" :ךכ תמשרנ הסדנהה אשונב Pie תואה .1");
-constexpr std::uint8_t kPiSign = 0xEF;
+constexpr ScreenLines kScreen2 = WithPiSign(Lines({
+    "     תומכסומ המכל ךבל תונפהל וננוצרב",
+    "            .הנכותב יוטיב ידיל תואבה",
+    "",
+    "",
+    " :ךכ תמשרנ הסדנהה אשונב Pie תואה .1",
+    "",
+    "           תולאש קרפ לע גלדל ןתינ .2",
+    "             .הבושתכ \"q\" תשקה י\"ע",
+    "       קרפה טירפתל רוזחת הז הרקמב",
+    "                    .לטובי ךנויצו",
+    "",
+    "  'קנ 5 תתחפה תרומת זמר לבקל ןתינ .3",
+    "  הבושתכ \"c\" תשקה י\"ע ,קרפה ןויצמ",
+    "",
+    "  שקמ לע שיקהל שרדית תינכותה ךשמב .4",
+    " .תשקבתה אל םא תאז השעת לא .ENTER",
+}), 5);
 
-constexpr IntroductionLine kScreen2Top[] = {
-    {10, Cp862<38>("     תומכסומ המכל ךבל תונפהל וננוצרב")},
-    {20, Cp862<38>("            .הנכותב יוטיב ידיל תואבה")},
-};
-
-constexpr IntroductionLine kScreen2Rest[] = {
-    {70, Cp862<38>("           תולאש קרפ לע גלדל ןתינ .2")},
-    {80, Cp862<38>("             .הבושתכ \"q\" תשקה י\"ע")},
-    {90, Cp862<38>("       קרפה טירפתל רוזחת הז הרקמב")},
-    {100, Cp862<38>("                    .לטובי ךנויצו")},
-    {120, Cp862<38>("  'קנ 5 תתחפה תרומת זמר לבקל ןתינ .3")},
-    {130, Cp862<38>("  הבושתכ \"c\" תשקה י\"ע ,קרפה ןויצמ")},
-    {150, Cp862<38>("  שקמ לע שיקהל שרדית תינכותה ךשמב .4")},
-    {160, Cp862<38>(" .תשקבתה אל םא תאז השעת לא .ENTER")},
-    {185, kPressReturn},
-};
-
-template <std::size_t N>
-void DrawLines(const IntroductionLine (&lines)[N]) {
-    for (const IntroductionLine& line : lines) outtextxy(10, line.y, line.text);
+void ShowScreen(const ScreenLines& screen) {
+    ShowPicture("blank", 0, 0, 0);
+    for (int k = 1; k <= kScreenLines; ++k) {
+        const ScreenText<38>& line = screen[static_cast<std::size_t>(k - 1)];
+        if (!line.empty()) outtextxy(kScreenX, 10 * k, line);
+    }
+    outtextxy(kScreenX, kPressReturnY, kPressReturn);
+    WaitForKey();
 }
 
 }  // namespace
 
 void ShowIntroduction() {
-    ShowPicture("blank", 0, 0, 0);
-    DrawLines(kScreen1);
-    WaitForKey();
-
-    ShowPicture("blank", 0, 0, 0);
-    DrawLines(kScreen2Top);
-    ScreenText<38> pi_line;
-    pi_line.append(kPiSign);
-    pi_line.append(kPiLine);
-    outtextxy(10, 50, pi_line);
-    DrawLines(kScreen2Rest);
-    WaitForKey();
+    ShowScreen(kScreen1);
+    ShowScreen(kScreen2);
 }
 
 }  // namespace tutor

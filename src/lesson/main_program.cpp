@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::int16_t kSubjects = 5;
 
-// The chapter menu of subject s, until the pupil leaves it; then the subject report.
+// The chapter menu of subject s, until the pupil leaves it; then the subject grade, its report,
+// and the grade book written to its file.
 void RunSubject(std::int16_t s) {
     LoadMenu(s);
     const std::int16_t n = CurrentMenu.ItemCount();
@@ -26,7 +27,10 @@ void RunSubject(std::int16_t s) {
         c = ChooseFromMenu();
         if (c >= 1 && c <= n - 1) CurrentGrades.at(s, c) = RunChapter(s, c);
     } while (c >= 0 && c <= n - 1);
-    ShowSubjectReport(s);
+    CurrentGrades.at(s, 0) = AverageGrade(s);
+    DrawSubjectReport(s);
+    SaveGrades();
+    WaitForReturn();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
+#include "screen/screen_places.h"
 
 namespace tutor {
 namespace {
@@ -12,13 +13,16 @@ namespace {
 constexpr auto kRule = Cp862<38>("--------------------------------------");
 constexpr auto kPrompt = Cp862<38>(" (cr אלל)  המר רחב");
 
+// A frame around the row of item i, from x to beyond the right edge.
+void FrameItem(int x, int i) { rectangle(x, MenuItemY(i) - 2, 350, MenuItemY(i) + 8); }
+
 }  // namespace
 
 std::int16_t ShowMenu() {
-    outtextxy(20, 10, CurrentMenu.Title);
-    outtextxy(20, 15, kRule);
+    outtextxy(kMenuTitleX, kMenuTitleY, CurrentMenu.Title);
+    outtextxy(kMenuTitleX, kMenuRuleY, kRule);
     const std::int16_t n = CurrentMenu.ItemCount();
-    for (int i = 1; i <= n && i <= kMenuItems; ++i) outtextxy(40, 15 * i + 10, CurrentMenu.Item(i));
+    for (int i = 1; i <= n && i <= kMenuItems; ++i) outtextxy(kMenuItemX, MenuItemY(i), CurrentMenu.Item(i));
     return n;
 }
 
@@ -30,16 +34,17 @@ std::int16_t MenuValue(std::uint8_t key) {
 std::int16_t ChooseFromMenu() {
     ShowPicture("wolf", 0, 40, 0);
     const std::int16_t n = ShowMenu();
-    const int remembered = getcolor();
-    setcolor(2);
-    outtextxy(150, 185, kPrompt);
-    const std::int16_t v = MenuValue(WaitForKey());
-    if (v > 0 && v < n)
-        rectangle(85, 15 * v + 8, 350, 15 * v + 18);
-    else
-        rectangle(100, 15 * n + 8, 350, 15 * n + 18);
-    PauseMs(2000);
-    setcolor(remembered);
+    std::int16_t v = -1;
+    DrawInColour(2, [&] {
+        outtextxy(150, 185, kPrompt);
+        v = MenuValue(WaitForKey());
+        // A chosen item is framed; the leave item and any other key frame the last row, narrower.
+        if (v > 0 && v < n)
+            FrameItem(85, v);
+        else
+            FrameItem(100, n);
+        PauseMs(2000);
+    });
     return v;
 }
 

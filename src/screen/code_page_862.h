@@ -39,6 +39,10 @@ inline constexpr char32_t kCp862Upper[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The course's sign of pi: code 0xEF, which the code page shows as ∩ (a teacher types it as π;
+// the code page's own pi at 0xE3 is typed ϖ).
+inline constexpr std::uint8_t kPiSign = 0xEF;
+
 // The code page 862 code of a Unicode character, or -1 when the code page lacks it.
 constexpr int Cp862FromUnicode(char32_t c) {
     if (c < 0x80) return static_cast<int>(c);

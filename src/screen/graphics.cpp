@@ -230,8 +230,8 @@ void outtextxy(int x, int y, const std::uint8_t* text, int length) {
     const int size = g.text_size;
     for (int i = 0; i < length; ++i) {
         const std::uint8_t* glyph = kFont8x8[text[i]];
-        const int cx = x + i * 8 * size;
-        if (cx >= Framebuffer::kWidth || cx + 8 * size <= 0) continue;
+        const int cx = x + i * kCharWidth * size;
+        if (cx >= Framebuffer::kWidth || cx + kCharWidth * size <= 0) continue;
         for (int row = 0; row < 8; ++row) {
             const std::uint8_t bits = glyph[row];
             if (bits == 0) continue;

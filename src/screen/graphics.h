@@ -31,6 +31,16 @@ void closegraph();
 
 void setcolor(int color);
 int getcolor();
+
+// Draws in `colour` and puts the drawing colour back as it was: getcolor, setcolor(colour),
+// draw(), setcolor(the colour before). When draw() ends the program the colour stays `colour`.
+template <typename Draw>
+void DrawInColour(int colour, Draw draw) {
+    const int remembered = getcolor();
+    setcolor(colour);
+    draw();
+    setcolor(remembered);
+}
 void setlinestyle(int linestyle, unsigned upattern, int thickness);
 void setfillstyle(int pattern, int color);
 void settextstyle(int font, int direction, int charsize);
@@ -38,6 +48,9 @@ void settextstyle(int font, int direction, int charsize);
 void line(int x1, int y1, int x2, int y2);
 void rectangle(int left, int top, int right, int bottom);
 void bar(int left, int top, int right, int bottom);
+
+// A character of the built-in font takes kCharWidth pixels across at text size 1.
+inline constexpr int kCharWidth = 8;
 
 void outtextxy(int x, int y, const std::uint8_t* text, int length);
 template <int N>

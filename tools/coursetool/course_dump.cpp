@@ -8,7 +8,6 @@
 
 #include "course/menu_table.h"
 #include "course/question_bank.h"
-#include "screen_places.h"
 #include "screen_text_layout.h"
 
 namespace coursetool {

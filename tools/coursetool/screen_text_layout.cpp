@@ -12,10 +12,10 @@ namespace coursetool {
 namespace {
 
 using tutor::AppendUtf8;
+using tutor::kPiSign;
 
 constexpr char32_t kLri = 0x2066;
 constexpr char32_t kPdi = 0x2069;
-constexpr std::uint8_t kPiSign = 0xEF;
 
 std::u32string Decode(std::string_view utf8) {
     std::u32string out;

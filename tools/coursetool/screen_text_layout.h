@@ -6,7 +6,25 @@
 #include <string>
 #include <string_view>
 
+#include "course/menu_table.h"
+#include "course/question_bank.h"
+#include "screen/screen_places.h"
+
 namespace coursetool {
+
+// What a record holds of a menu text and of a chapter line.
+inline constexpr int kMenuCapacity = tutor::MenuLine::capacity;
+inline constexpr int kLineCapacity = tutor::ChapterLine::capacity;
+
+// The width of a place where the tutor draws a course text: the characters from its x to the
+// right edge of the screen, no more than the record holds.
+constexpr int PlaceWidth(int visible, int capacity) { return visible < capacity ? visible : capacity; }
+inline constexpr int kMenuTitleWidth = PlaceWidth(tutor::VisibleWidth(tutor::kMenuTitleX), kMenuCapacity);
+inline constexpr int kMenuItemWidth = PlaceWidth(tutor::VisibleWidth(tutor::kMenuItemX), kMenuCapacity);
+inline constexpr int kQuestionWidth = PlaceWidth(tutor::VisibleWidth(tutor::kQuestionX), kLineCapacity);
+// The hint shares its line with its label.
+inline constexpr int kHintWidth =
+    PlaceWidth(tutor::VisibleWidth(tutor::kHintX) - tutor::kHintLabelLength, kLineCapacity);
 
 struct LayoutOptions {
     bool bidi = true;    // lay a line with a Hebrew letter out right to left
