@@ -18,8 +18,10 @@ exits 0.
 
 import math
 import sys
-import tomllib
 from fractions import Fraction
+
+sys.dont_write_bytecode = True  # the checks run in the source tree: no __pycache__ beside them
+from course_checks import course_from_arguments, fmt_num, normal_form  # noqa: E402
 
 SUBJECT_NAME = "חשבון דיפרנציאלי"
 CHAPTER_NAMES = [
@@ -28,16 +30,6 @@ CHAPTER_NAMES = [
     "פונקציה קדומה ואינטגרל",
     "שטחים ובעיות קיצון",
 ]
-
-
-# --------------------------------------------------------------------------
-# The tutor's comparison
-
-
-def normal_form(text):
-    """Upper-case a-z only (not Greek or Hebrew), drop blanks and ( )."""
-    up = "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in text)
-    return "".join(c for c in up if c not in " ()")
 
 
 # --------------------------------------------------------------------------
@@ -210,14 +202,6 @@ def agree(exact, numeric, tol=1e-6):
 
 # --------------------------------------------------------------------------
 # Formatting as the questions ask
-
-
-def fmt_num(fr):
-    """An integer, or a reduced fraction a/b with the sign in front."""
-    fr = Fraction(fr)
-    if fr.denominator == 1:
-        return str(fr.numerator)
-    return "%d/%d" % (fr.numerator, fr.denominator)
 
 
 def fmt_poly(p, var="x"):
@@ -478,11 +462,7 @@ COMPUTE = [
 
 
 def main(argv):
-    if len(argv) != 2:
-        print("usage: python3 verify_subject_5.py COURSE.toml", file=sys.stderr)
-        return 2
-    with open(argv[1], "rb") as fh:
-        course = tomllib.load(fh)
+    course = course_from_arguments(argv)
 
     subjects = [s for s in course.get("subject", []) if s.get("name") == SUBJECT_NAME]
     if len(subjects) != 1:

@@ -21,17 +21,13 @@ Standard library only. Exit status 1 when anything is wrong.
 import math
 import re
 import sys
-import tomllib
 from fractions import Fraction as F
 
+sys.dont_write_bytecode = True  # the checks run in the source tree: no __pycache__ beside them
+from course_checks import course_from_arguments, fmt_num, normal_form  # noqa: E402
+
 # --------------------------------------------------------------------------
-# Normal form and text helpers
-
-def normal_form(text):
-    """The tutor's normal form: a-z upper-cased, blanks and parentheses removed."""
-    up = "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in text)
-    return "".join(c for c in up if c not in " ()")
-
+# Text helpers
 
 SIGN_MAP = {
     "\u05f3": "'", "\u05f4": '"', "\u05be": "-", "\u2013": "-", "\u2014": "-",
@@ -125,14 +121,6 @@ def formula_problems(line):
 
 # --------------------------------------------------------------------------
 # Exact arithmetic
-
-def fmt(q):
-    """A rational number as the pupil types it: 7, -4, 15/2."""
-    q = F(q)
-    if q.denominator == 1:
-        return str(q.numerator)
-    return "%d/%d" % (q.numerator, q.denominator)
-
 
 def frac_sqrt(q):
     """The exact square root of a non-negative rational, or None."""
@@ -238,13 +226,13 @@ def pow_frac(base, e):
 def alg_linear_1():
     # 3(x - 2) + 5 = 2x + 7
     x = linear_root(lambda x: 3 * (x - 2) + 5 - (2 * x + 7))
-    return "x=" + fmt(x)
+    return "x=" + fmt_num(x)
 
 
 def alg_linear_2():
     # (x + 1)/3 - (x - 2)/4 = 2
     x = linear_root(lambda x: (x + 1) / 3 - (x - 2) / 4 - 2)
-    return "x=" + fmt(x)
+    return "x=" + fmt_num(x)
 
 
 def alg_linear_3():
@@ -253,7 +241,7 @@ def alg_linear_3():
     det = F(a * d - b * c)
     x, y = (e * d - b * f) / det, (a * f - e * c) / det
     assert a * x + b * y == e and c * x + d * y == f
-    return "x=%s,y=%s" % (fmt(x), fmt(y))
+    return "x=%s,y=%s" % (fmt_num(x), fmt_num(y))
 
 
 def alg_linear_4():
@@ -265,20 +253,20 @@ def alg_linear_4():
     k = r2[0] / r1(a)[0]
     rows_proportional = r1(a)[1] * k == r2[1]
     assert rows_proportional and r1(a)[2] * k != r2[2], "dependent, not inconsistent"
-    return "a=" + fmt(a)
+    return "a=" + fmt_num(a)
 
 
 def alg_linear_5():
     # 5/(x - 1) = 3/(x + 1), cross-multiplied, then checked in the original
     x = linear_root(lambda x: 5 * (x + 1) - 3 * (x - 1))
     assert x not in (1, -1) and F(5) / (x - 1) == F(3) / (x + 1)
-    return "x=" + fmt(x)
+    return "x=" + fmt_num(x)
 
 
 def alg_quad_1():
     # x^2 - 5x - 14 = 0
     r = quad_roots(1, -5, -14)
-    return ",".join("x=" + fmt(x) for x in r)
+    return ",".join("x=" + fmt_num(x) for x in r)
 
 
 def alg_quad_2():
@@ -290,21 +278,21 @@ def alg_quad_2():
     d = math.sqrt(b * b - 4 * a * c)
     r1, r2 = (-b - d) / (2 * a), (-b + d) / (2 * a)
     assert abs(r1 * r1 + r2 * r2 - float(value)) < 1e-9
-    return fmt(value)
+    return fmt_num(value)
 
 
 def alg_quad_3():
     # 2x^2 - 4x + m = 0 with exactly one solution
     m = linear_root(lambda m: (-4) ** 2 - 4 * 2 * m)
     assert len(quad_roots(2, -4, m)) == 1
-    return "m=" + fmt(m)
+    return "m=" + fmt_num(m)
 
 
 def alg_quad_4():
     # x^2 + bx - 12 = 0 has the root 3; the other root
     b = linear_root(lambda b: 3 * 3 + b * 3 - 12)
     r = quad_roots(1, b, -12)
-    return "x=" + fmt(only((x for x in r if x != 3), "other root"))
+    return "x=" + fmt_num(only((x for x in r if x != 3), "other root"))
 
 
 def alg_quad_5():
@@ -312,14 +300,14 @@ def alg_quad_5():
     xs = sorted(t * t for t in quad_roots(1, -5, 6) if t >= 0)
     for x in xs:
         assert x - 5 * frac_sqrt(x) + 6 == 0
-    return ",".join("x=" + fmt(x) for x in xs)
+    return ",".join("x=" + fmt_num(x) for x in xs)
 
 
 def alg_word_1():
     # 90 km apart, towards each other, meet after 2 h, one faster by 5 km/h
     dist, hours, diff = 90, 2, 5
     v = linear_root(lambda v: hours * v + hours * (v + diff) - dist)
-    return fmt(v)
+    return fmt_num(v)
 
 
 def alg_word_2():
@@ -330,7 +318,7 @@ def alg_word_2():
                                  - t * (t + diff)) if t > 0]
     t = only(cands, "positive time")
     assert 1 / t + 1 / (t + diff) == 1 / together
-    return fmt(t)
+    return fmt_num(t)
 
 
 def alg_word_3():
@@ -347,7 +335,7 @@ def alg_word_4():
     p = 100 * (1 - q)
     search = [k for k in range(1, 100) if before * (1 - F(k, 100)) ** 2 == after]
     assert search == [p]
-    return fmt(p)
+    return fmt_num(p)
 
 
 def alg_word_5():
@@ -358,7 +346,7 @@ def alg_word_5():
                                  - earlier * v * (v + faster)) if v > 0]
     v = only(cands, "positive speed")
     assert dist / v - dist / (v + faster) == earlier
-    return fmt(v)
+    return fmt_num(v)
 
 
 def alg_log_1():
@@ -366,7 +354,7 @@ def alg_log_1():
     xs = [log_exact(2, t) for t in quad_roots(1, -3, -4) if t > 0]
     x = only(xs, "solution")
     assert F(4) ** x - 3 * F(2) ** x - 4 == 0
-    return "x=" + fmt(x)
+    return "x=" + fmt_num(x)
 
 
 def alg_log_2():
@@ -374,7 +362,7 @@ def alg_log_2():
     xs = [x for x in roots_of(lambda x: x * (x - 2) - 2 ** 3) if x > 0 and x - 2 > 0]
     x = only(xs, "solution")
     assert abs(math.log2(x) + math.log2(x - 2) - 3) < 1e-12
-    return "x=" + fmt(x)
+    return "x=" + fmt_num(x)
 
 
 def alg_log_3():
@@ -382,7 +370,7 @@ def alg_log_3():
     a = F(2) ** 5
     value = log_exact(4, a ** 3)
     assert abs(math.log(a ** 3, 4) - float(value)) < 1e-9
-    return fmt(value)
+    return fmt_num(value)
 
 
 def alg_log_4():
@@ -390,7 +378,7 @@ def alg_log_4():
     f = lambda x: x * x - x - 6
     r1, r2 = quad_roots(1, -1, -6)
     assert f((r1 + r2) / 2) < 0 and f(r1 - 1) > 0 and f(r2 + 1) > 0
-    return "%s<x<%s" % (fmt(r1), fmt(r2))
+    return "%s<x<%s" % (fmt_num(r1), fmt_num(r2))
 
 
 def alg_log_5():
@@ -401,14 +389,14 @@ def alg_log_5():
     holds = lambda x: base ** (x - shift) > rhs
     left, right = holds(edge - 1), holds(edge + 1)
     assert left != right and not holds(edge)
-    return ("x<" if left else "x>") + fmt(edge)
+    return ("x<" if left else "x>") + fmt_num(edge)
 
 
 # --------------------------------------------------------------------------
 # Subject 2: sequences
 
 def seq_arith_1():
-    return fmt(arithmetic(7, 4, 20)[19])
+    return fmt_num(arithmetic(7, 4, 20)[19])
 
 
 def seq_arith_2():
@@ -417,7 +405,7 @@ def seq_arith_2():
     a1 = 17 - 4 * d
     s = arithmetic(a1, d, 12)
     assert s[4] == 17 and s[11] == 45
-    return "a1=%s,d=%s" % (fmt(a1), fmt(d))
+    return "a1=%s,d=%s" % (fmt_num(a1), fmt_num(d))
 
 
 def seq_arith_3():
@@ -428,7 +416,7 @@ def seq_arith_3():
 
 def seq_arith_4():
     # the first 30 terms of 2, 5, 8, ...
-    return fmt(sum(arithmetic(2, 5 - 2, 30)))
+    return fmt_num(sum(arithmetic(2, 5 - 2, 30)))
 
 
 def seq_arith_5():
@@ -437,7 +425,7 @@ def seq_arith_5():
 
 
 def seq_geom_1():
-    return fmt(geometric(3, 2, 8)[7])
+    return fmt_num(geometric(3, 2, 8)[7])
 
 
 def seq_geom_2():
@@ -446,12 +434,12 @@ def seq_geom_2():
     a1 = 12 / q
     s = geometric(a1, q, 5)
     assert s[1] == 12 and s[4] == 96
-    return "a1=%s,q=%s" % (fmt(a1), fmt(q))
+    return "a1=%s,q=%s" % (fmt_num(a1), fmt_num(q))
 
 
 def seq_geom_3():
     # the first 8 terms of 3, 6, 12, ...
-    return fmt(sum(geometric(3, F(6, 3), 8)))
+    return fmt_num(sum(geometric(3, F(6, 3), 8)))
 
 
 def seq_geom_4():
@@ -459,7 +447,7 @@ def seq_geom_4():
     xs = [x for x in roots_of(lambda x: (x + 3) ** 2 - x * (4 * x)) if x > 0]
     x = only(xs, "x")
     assert (x + 3) / x == (4 * x) / (x + 3)
-    return "x=" + fmt(x)
+    return "x=" + fmt_num(x)
 
 
 def seq_geom_5():
@@ -470,7 +458,7 @@ def seq_geom_5():
         s = geometric(a1, q, 7)
         assert s[0] * s[6] == 64
         values.add(s[3])
-    return fmt(only(values, "a4"))
+    return fmt_num(only(values, "a4"))
 
 
 def seq_sum_1():
@@ -500,7 +488,7 @@ def seq_sum_3():
     d = only(ds, "d")
     t = g(d)
     assert t[1] / t[0] == t[2] / t[1] and 3 * mid == 15
-    return "d=" + fmt(d)
+    return "d=" + fmt_num(d)
 
 
 def seq_sum_4():
@@ -511,7 +499,7 @@ def seq_sum_4():
         s = arithmetic(a1, d, 15)
         assert s[7] == 12
         values.add(sum(s))
-    return fmt(only(values, "sum"))
+    return fmt_num(only(values, "sum"))
 
 
 def seq_sum_5():
@@ -526,7 +514,7 @@ def seq_inf_1():
     assert terms[2] == terms[1] * q and abs(q) < 1
     s = terms[0] / (1 - q)
     assert abs(float(s - sum(geometric(12, q, 60)))) < 1e-12
-    return fmt(s)
+    return fmt_num(s)
 
 
 def seq_inf_2():
@@ -534,7 +522,7 @@ def seq_inf_2():
     x = linear_root(lambda x: 1 - 3 * (1 - (x - 1)))
     q = x - 1
     assert abs(q) < 1 and 1 / (1 - q) == 3
-    return "x=" + fmt(x)
+    return "x=" + fmt_num(x)
 
 
 def seq_inf_3():
@@ -554,7 +542,7 @@ def seq_inf_4():
         digits += str(int(r))
         r -= int(r)
     assert int(s) == 0 and digits == "36" * 6
-    return fmt(s)
+    return fmt_num(s)
 
 
 def seq_inf_5():
@@ -681,11 +669,7 @@ def check_question(problems, where, question, compute, fragments):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print("usage: verify_subjects_1_2.py COURSE.toml", file=sys.stderr)
-        return 2
-    with open(argv[1], "rb") as f:
-        course = tomllib.load(f)
+    course = course_from_arguments(argv)
 
     problems, checked = [], 0
     subjects = course.get("subject", [])
@@ -706,15 +690,15 @@ def main(argv):
         got = subject.get("chapter", [])
         if len(got) != len(chapters):
             problems.append("%s: %d chapters, expected %d" % (here, len(got), len(chapters)))
-        for cno, (chapter, specs) in enumerate(zip(got, chapters), start=1):
+        for cno, (chapter, question_checks) in enumerate(zip(got, chapters), start=1):
             cwhere = "%s chapter %d %r" % (here, cno, chapter.get("name", "?"))
             check_line(problems, cwhere, "chapter name", chapter.get("name", ""))
             questions = chapter.get("question", [])
-            if len(questions) != len(specs):
+            if len(questions) != len(question_checks):
                 problems.append("%s: %d questions, expected %d"
-                                % (cwhere, len(questions), len(specs)))
+                                % (cwhere, len(questions), len(question_checks)))
             for qno, (question, (compute, fragments)) in enumerate(
-                    zip(questions, specs), start=1):
+                    zip(questions, question_checks), start=1):
                 checked += check_question(problems, "%s question %d" % (cwhere, qno),
                                           question, compute, fragments)
 

@@ -24,21 +24,17 @@ one-line summary and exit status 0.
 
 import math
 import sys
-import tomllib
 from fractions import Fraction as F
+
+sys.dont_write_bytecode = True  # the checks run in the source tree: no __pycache__ beside them
+from course_checks import course_from_arguments, fmt_num, normal_form  # noqa: E402
 
 GEOMETRY = "גאומטריה וטריגונומטריה"
 ANALYTIC = "גאומטריה אנליטית"
 
 # ---------------------------------------------------------------------------
-# The tutor's normal form and the ways answers are written
+# The ways answers are written
 # ---------------------------------------------------------------------------
-
-
-def normal_form(text):
-    """Upper-case a-z only, then drop blanks, "(" and ")"."""
-    up = "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in text)
-    return "".join(c for c in up if c not in " ()")
 
 
 class Rounded:
@@ -72,25 +68,17 @@ def as_int(x, tol=1e-9):
     return r
 
 
-def num(q):
-    """A rational as the pupil writes it: 7, -4, 24/5, -1/2."""
-    q = F(q)
-    if q.denominator == 1:
-        return str(q.numerator)
-    return f"{q.numerator}/{q.denominator}"
-
-
 def point(x, y):
-    return f"({num(x)},{num(y)})"
+    return f"({fmt_num(x)},{fmt_num(y)})"
 
 
 def line(m, n):
     """y=mx+n with the usual simplifications (y=x+2, y=-3x+13, y=5)."""
     m, n = F(m), F(n)
     if m == 0:
-        return f"y={num(n)}"
-    slope = {1: "", -1: "-"}.get(m, num(m))
-    rest = "" if n == 0 else (f"+{num(n)}" if n > 0 else f"-{num(-n)}")
+        return f"y={fmt_num(n)}"
+    slope = {1: "", -1: "-"}.get(m, fmt_num(m))
+    rest = "" if n == 0 else (f"+{fmt_num(n)}" if n > 0 else f"-{fmt_num(-n)}")
     return f"y={slope}x{rest}"
 
 
@@ -100,11 +88,11 @@ def shifted_square(var, centre):
     if centre == 0:
         return f"{var}^2"
     sign = "-" if centre > 0 else "+"
-    return f"({var}{sign}{num(abs(centre))})^2"
+    return f"({var}{sign}{fmt_num(abs(centre))})^2"
 
 
 def circle(a, b, k):
-    return f"{shifted_square('x', a)}+{shifted_square('y', b)}={num(k)}"
+    return f"{shifted_square('x', a)}+{shifted_square('y', b)}={fmt_num(k)}"
 
 
 def deg(x):
@@ -153,21 +141,21 @@ def s3_1_1():
     ab = exact_sqrt(ac * ac + bc * bc)
     area = F(ac * bc, 2)
     h = 2 * area / ab
-    return num(h), [f"AC = {ac}", f"BC = {bc}", "שבר מצומצם"]
+    return fmt_num(h), [f"AC = {ac}", f"BC = {bc}", "שבר מצומצם"]
 
 
 def s3_1_2():
     # DE parallel to BC: triangles ADE and ABC are similar.
     ad, db, de = 4, 6, 8
     bc = F(de) * (ad + db) / ad
-    return num(bc), [f"AD = {ad}", f"DB = {db}", f"DE = {de}", "מספר שלם"]
+    return fmt_num(bc), [f"AD = {ad}", f"DB = {db}", f"DE = {de}", "מספר שלם"]
 
 
 def s3_1_3():
     # Distance of a chord from the centre.
     r, chord = 10, 16
     d = exact_sqrt(r * r - F(chord, 2) ** 2)
-    return num(d), [f"שרדיוסו {r}", f"שאורכו {chord}", "מספר שלם"]
+    return fmt_num(d), [f"שרדיוסו {r}", f"שאורכו {chord}", "מספר שלם"]
 
 
 def s3_1_4():
@@ -176,27 +164,27 @@ def s3_1_4():
     c = F(180, k + 1)
     a = k * c
     assert a + c == 180
-    return num(a), [f"פי {k}", "חסום במעגל", "מספר בלבד"]
+    return fmt_num(a), [f"פי {k}", "חסום במעגל", "מספר בלבד"]
 
 
 def s3_1_5():
     # Tangent and secant from P: PT^2 = PA * PB.
     pa, ab = 4, 12
     pt = exact_sqrt(pa * (pa + ab))
-    return num(pt), [f"PA = {pa}", f"AB = {ab}", "מספר שלם"]
+    return fmt_num(pt), [f"PA = {pa}", f"AB = {ab}", "מספר שלם"]
 
 
 def s3_2_1():
     sin = F(3, 5)
     cos = exact_sqrt(1 - sin * sin)  # acute angle: cos > 0
-    return num(sin / cos), [f"sin α = {num(sin)}", "tan α", "שבר מצומצם"]
+    return fmt_num(sin / cos), [f"sin α = {fmt_num(sin)}", "tan α", "שבר מצומצם"]
 
 
 def s3_2_2():
     # Right angle at C; cos A = AC / AB.
     ac, bc = 15, 8
     ab = exact_sqrt(ac * ac + bc * bc)
-    return num(F(ac) / ab), [f"AC = {ac}", f"BC = {bc}", "cos A", "שבר מצומצם"]
+    return fmt_num(F(ac) / ab), [f"AC = {ac}", f"BC = {bc}", "cos A", "שבר מצומצם"]
 
 
 def s3_2_3():
@@ -227,7 +215,7 @@ def s3_2_5():
 def s3_3_1():
     ab, ac, angle_a = 8, 5, 60
     bc = math.sqrt(ab * ab + ac * ac - 2 * ab * ac * math.cos(deg(angle_a)))
-    return num(as_int(bc)), [f"AB = {ab}", f"AC = {ac}", f"{angle_a}°", "מספר שלם"]
+    return fmt_num(as_int(bc)), [f"AB = {ab}", f"AC = {ac}", f"{angle_a}°", "מספר שלם"]
 
 
 def s3_3_2():
@@ -238,7 +226,7 @@ def s3_3_2():
     alpha = math.degrees(math.asin(a * math.sin(deg(biggest)) / c))
     beta = math.degrees(math.asin(b * math.sin(deg(biggest)) / c))
     assert abs(alpha + beta + biggest - 180) < 1e-9
-    return num(as_int(biggest)), [f"{a}, {b} ו-{c}", "במעלות", "מספר בלבד"]
+    return fmt_num(as_int(biggest)), [f"{a}, {b} ו-{c}", "במעלות", "מספר בלבד"]
 
 
 def s3_3_3():
@@ -254,7 +242,7 @@ def s3_3_4():
     bc = math.sqrt(ab * ab + ac * ac - 2 * ab * ac * math.cos(deg(angle_a)))
     s = (ab + ac + bc) / 2
     area = math.sqrt(s * (s - ab) * (s - ac) * (s - bc))
-    return num(as_int(area, 1e-7)), [f"AB = {ab}", f"AC = {ac}", f"{angle_a}°", "מספר שלם"]
+    return fmt_num(as_int(area, 1e-7)), [f"AB = {ab}", f"AC = {ac}", f"{angle_a}°", "מספר שלם"]
 
 
 def s3_3_5():
@@ -270,7 +258,7 @@ def s3_3_5():
 def s3_4_1():
     length, width, height = 12, 4, 3
     d = math.dist((0, 0, 0), (length, width, height))
-    return num(as_int(d)), [f"אורך {length}", f"רוחב {width}", f"וגובה {height}", "מספר שלם"]
+    return fmt_num(as_int(d)), [f"אורך {length}", f"רוחב {width}", f"וגובה {height}", "מספר שלם"]
 
 
 def s3_4_2():
@@ -279,7 +267,7 @@ def s3_4_2():
     a, c = (0, 0, 0), (ab, bc, 0)
     a1 = (0, 0, h)
     angle = angle_line_plane(sub(c, a1), (0, 0, 1))
-    return num(as_int(angle)), [f"6 ו-8", f"התיבה {h}", "A'C", "במעלות"]
+    return fmt_num(as_int(angle)), [f"6 ו-8", f"התיבה {h}", "A'C", "במעלות"]
 
 
 def s3_4_3():
@@ -299,7 +287,7 @@ def s3_4_4():
     # The apex stands over the centre; find h with |apex - corner| = e.
     h = math.sqrt(e * e - math.dist((0, 0, 0), corner) ** 2)
     assert abs(math.dist((0, 0, h), corner) - e) < 1e-9
-    return num(as_int(h)), [f"הבסיס {s}", f"צדדי {e}", "מספר שלם"]
+    return fmt_num(as_int(h)), [f"הבסיס {s}", f"צדדי {e}", "מספר שלם"]
 
 
 def s3_4_5():
@@ -330,7 +318,7 @@ def s4_1_2():
     # Area by the shoelace formula of O, A, B.
     pts = [(0, 0), (xa, 0), (0, yb)]
     area = abs(sum(pts[i][0] * pts[(i + 1) % 3][1] - pts[(i + 1) % 3][0] * pts[i][1] for i in range(3))) / 2
-    return num(area), [f"{a}x + {b}y = {c}", "AOB", "מספר שלם"]
+    return fmt_num(area), [f"{a}x + {b}y = {c}", "AOB", "מספר שלם"]
 
 
 def s4_1_3():
@@ -362,7 +350,7 @@ def s4_1_5():
     foot = (px + a * t, py + b * t)
     assert a * foot[0] + b * foot[1] + c == 0
     d = exact_sqrt((foot[0] - px) ** 2 + (foot[1] - py) ** 2)
-    return num(d), [f"P({px},{py})", "3x + 4y + 14 = 0", "מספר שלם"]
+    return fmt_num(d), [f"P({px},{py})", "3x + 4y + 14 = 0", "מספר שלם"]
 
 
 def s4_2_1():
@@ -379,7 +367,7 @@ def s4_2_2():
     d, e, f = -4, 10, 13
     cx, cy = F(-d, 2), F(-e, 2)
     r = exact_sqrt(cx * cx + cy * cy - f)
-    return num(r), ["x^2+y^2-4x+10y+13=0", "מספר שלם"]
+    return fmt_num(r), ["x^2+y^2-4x+10y+13=0", "מספר שלם"]
 
 
 def s4_2_3():
@@ -395,7 +383,7 @@ def s4_2_4():
     # x^2 + y^2 + Dx + Ey + k = 0 with radius r.
     d, e, r = -2, 4, 3
     k = F(d, 2) ** 2 + F(e, 2) ** 2 - r * r
-    return f"k={num(k)}", ["x^2+y^2-2x+4y+k=0", f"ל-{r}?", "k=..."]
+    return f"k={fmt_num(k)}", ["x^2+y^2-2x+4y+k=0", f"ל-{r}?", "k=..."]
 
 
 def s4_2_5():
@@ -422,7 +410,7 @@ def s4_3_2():
     x = F(7)
     y2 = 2 * p * x
     assert (x - F(p, 2)) ** 2 + y2 == (x - directrix) ** 2
-    return f"y^2={num(2 * p)}x", [f"x = {directrix}", "y^2=..."]
+    return f"y^2={fmt_num(2 * p)}x", [f"x = {directrix}", "y^2=..."]
 
 
 def s4_3_3():
@@ -430,7 +418,7 @@ def s4_3_3():
     focus = (F(two_p, 4), 0)
     y2 = two_p * x
     dist = exact_sqrt((x - focus[0]) ** 2 + y2)
-    return num(dist), [f"y^2 = {two_p}x", f"שלה {x}", "מספר שלם"]
+    return fmt_num(dist), [f"y^2 = {two_p}x", f"שלה {x}", "מספר שלם"]
 
 
 def s4_3_4():
@@ -438,7 +426,7 @@ def s4_3_4():
     aa, bb, cc = 16, 25, 400
     a2, b2 = F(cc, aa), F(cc, bb)
     c = exact_sqrt(abs(a2 - b2))
-    return num(2 * c), [f"{aa}x^2+{bb}y^2={cc}", "מספר שלם"]
+    return fmt_num(2 * c), [f"{aa}x^2+{bb}y^2={cc}", "מספר שלם"]
 
 
 def s4_3_5():
@@ -488,7 +476,7 @@ def s4_4_3():
     # Check: the tangent at the double root x0 = m/2 of y = x^2 has slope 2*x0 = m.
     x0 = F(m, 2)
     assert 2 * x0 == m and x0 * x0 == m * x0 + n
-    return f"n={num(n)}", [f"y = {m}x + n", "y = x^2", "n=..."]
+    return f"n={fmt_num(n)}", [f"y = {m}x + n", "y = x^2", "n=..."]
 
 
 def s4_4_4():
@@ -507,7 +495,7 @@ def s4_4_5():
     a, b, k = 1, -2, 36
     pm2 = (px - a) ** 2 + (py - b) ** 2
     assert pm2 > k, "P must lie outside the circle"
-    return num(exact_sqrt(pm2 - k)), [f"P({px},{py})", "(x-1)^2+(y+2)^2=36", "מספר שלם"]
+    return fmt_num(exact_sqrt(pm2 - k)), [f"P({px},{py})", "(x-1)^2+(y+2)^2=36", "מספר שלם"]
 
 
 CHECKS = {
@@ -658,11 +646,7 @@ def check_subject(name, subject, problems):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print(f"usage: {argv[0]} COURSE.toml", file=sys.stderr)
-        return 2
-    with open(argv[1], "rb") as f:
-        course = tomllib.load(f)
+    course = course_from_arguments(argv)
     subjects = course.get("subject", [])
     problems = []
     total = 0
