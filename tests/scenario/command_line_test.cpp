@@ -22,6 +22,17 @@ protected:
         WriteText(path, script);
         return path;
     }
+    // A run refused before anything began: status 64, nothing drawn, no file touched. The trace
+    // and the screens folder are taken away again, should they be there, for the next case.
+    void ExpectRefusedUntouched(const RunResult& run, const std::string& trace, const std::string& shots) {
+        EXPECT_EQ(run.exit_status, 64);
+        EXPECT_EQ(run.out, "") << "nothing is drawn, not even the start-up status";
+        EXPECT_FALSE(Exists(course.file("grades")));
+        EXPECT_FALSE(Exists(trace));
+        EXPECT_FALSE(Exists(shots));
+        ::unlink(trace.c_str());
+        ::rmdir(shots.c_str());
+    }
     TempDir course, scratch;
 };
 
@@ -91,14 +102,8 @@ TEST_F(CommandLine, ABadCommandLineIsRefusedBeforeAnyFileIsTouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const RunResult run = RunWith(c.args);
-        EXPECT_EQ(run.exit_status, 64);
-        EXPECT_EQ(run.out, "") << "nothing is drawn, not even the start-up status";
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-        EXPECT_FALSE(Exists(course.file("grades")));
-        EXPECT_FALSE(Exists(trace));
-        EXPECT_FALSE(Exists(shots));
-        ::unlink(trace.c_str());
-        ::rmdir(shots.c_str());
+        ExpectRefusedUntouched(run, trace, shots);
     }
 }
 
@@ -120,15 +125,9 @@ TEST_F(CommandLine, ABadKeyScriptIsReportedWithItsLineAndColumnBeforeAnyFileIsTo
         const std::string keys = Keys(c.script);
         const RunResult run =
             RunWith({"-C", course.path(), "--headless", "--keys", keys, "--trace", trace, "--screens", shots});
-        EXPECT_EQ(run.exit_status, 64);
-        EXPECT_EQ(run.out, "");
         const std::string where = keys + ":" + std::to_string(c.line) + ":" + std::to_string(c.column) + ":";
         EXPECT_NE(run.err.find(where), std::string::npos) << run.err;
-        EXPECT_FALSE(Exists(course.file("grades")));
-        EXPECT_FALSE(Exists(trace));
-        EXPECT_FALSE(Exists(shots));
-        ::unlink(trace.c_str());
-        ::rmdir(shots.c_str());
+        ExpectRefusedUntouched(run, trace, shots);
     }
 }
 

@@ -8,13 +8,19 @@
 namespace tutor::testing::lesson {
 namespace {
 
+// The chapter score's texts, as stored (visual order).
+const char* const kQuestionsWord = ".תולאש ";
+const char* const kOutOf = " ךותמ ";
+const char* const kYouAnswered = " לע תינע";
+const char* const kGradeIs = " :  אוה הז אשונל ןויצה";
+const char* const kNoReturn = "NO <ret> !";
+
 // The score lines over the fifth question's screen, in colour 2.
 Canvas ScoreLines(int correct, int grade) {
     Canvas k;
-    k.Text(110, 170,
-           Cp(texts::kQuestionsWord) + "5" + Cp(texts::kOutOf) + std::to_string(correct) + Cp(texts::kYouAnswered), 2);
-    k.Text(10, 185, texts::kNoReturn, 2);
-    return k.Text(110, 180, std::to_string(grade) + Cp(texts::kGradeIs), 2);
+    k.Text(110, 170, Cp(kQuestionsWord) + "5" + Cp(kOutOf) + std::to_string(correct) + Cp(kYouAnswered), 2);
+    k.Text(10, 185, kNoReturn, 2);
+    return k.Text(110, 180, std::to_string(grade) + Cp(kGradeIs), 2);
 }
 
 TEST(ChapterScoreScreen, ShowsCountAndGradeForOneAndAHalfSecondsAndStoresTheGrade) {

@@ -29,20 +29,10 @@ inline std::string Cp(std::string_view utf8) {
     return *bytes;
 }
 
-// The tutor's own screen texts, as stored (visual order).
+// The tutor's own screen texts that the shared screens here draw, as stored (visual order). A text
+// that one test file alone checks stands in that file.
 namespace texts {
 inline const char* const kMenuPrompt = " (cr אלל)  המר רחב";
-inline const char* const kPraise[4] = {"** דואמ הפי **", "** דובכה לכ **", "**  יטסטנפ  **", "** דואמ בוט **"};
-inline const char* const kRebuke[4] = {"   **  ןוכנ אל  **", "   **   .תיעט   **", "   **    ספוא   **",
-                                       "   **  תיעט,לבח **"};
-inline const char* const kCorrectAnswerIs = ": איה הנוכנה הבושתה";
-inline const char* const kHintLabel = " : זמר";
-inline const char* const kPressReturn = "< RETURN שקה >";
-inline const char* const kQuestionsWord = ".תולאש ";
-inline const char* const kOutOf = " ךותמ ";
-inline const char* const kYouAnswered = " לע תינע";
-inline const char* const kGradeIs = " :  אוה הז אשונל ןויצה";
-inline const char* const kNoReturn = "NO <ret> !";
 inline const char* const kPrevious = "םדוק";
 inline const char* const kPresent = "יחכונ";
 inline const char* const kOverallGrade = " : הז קרפל ללוכה ןויצה";

@@ -7,6 +7,14 @@
 namespace tutor::testing::lesson {
 namespace {
 
+// The texts of the feedback and the correction, as stored (visual order).
+const char* const kPraise[4] = {"** דואמ הפי **", "** דובכה לכ **", "**  יטסטנפ  **", "** דואמ בוט **"};
+const char* const kRebuke[4] = {"   **  ןוכנ אל  **", "   **   .תיעט   **", "   **    ספוא   **",
+                                "   **  תיעט,לבח **"};
+const char* const kCorrectAnswerIs = ": איה הנוכנה הבושתה";
+const char* const kHintLabel = " : זמר";
+const char* const kPressReturn = "< RETURN שקה >";
+
 std::string ToChapter(int s, int c) { return std::string(kThroughIntroduction) + std::to_string(s) + std::to_string(c); }
 
 // The event right after the first Enter typed in the chapter (the chapter choice is event 6).
@@ -35,13 +43,13 @@ Canvas CorrectionScreen(const FixtureCourse& course, int s, int c, std::string_v
     const bool compact = s == 3 && c >= 3;
     Canvas k = QuestionScreen(course, s, c, 1);
     k.Text(171, 80, typed, 14);
-    k.Utf8Text(150, 90, texts::kRebuke[rebuke], 14);
+    k.Utf8Text(150, 90, kRebuke[rebuke], 14);
     k.Text(10, 100, question.answer.substr(0, 14), 14);
-    k.Utf8Text(160, 100, texts::kCorrectAnswerIs, 14);
-    k.Text(10, 110, question.hint + Cp(texts::kHintLabel), 0);
+    k.Utf8Text(160, 100, kCorrectAnswerIs, 14);
+    k.Text(10, 110, question.hint + Cp(kHintLabel), 0);
     for (int i = 1; i <= 4; ++i)
         k.Text(30, compact ? 110 + 8 * i : 110 + 10 * i, question.solution[static_cast<std::size_t>(i - 1)], 14);
-    return k.Utf8Text(20, 90, texts::kPressReturn, 14);
+    return k.Utf8Text(20, 90, kPressReturn, 14);
 }
 
 TEST(QuestionScreen, ShowsTheQuestionLinesAndTheAnswerPrompt) {
@@ -87,22 +95,24 @@ TEST(AnswerLine, EchoesAndErasesThroughAWholeRun) {
         const char* name;
         const char* keys;  // typed before Enter; the answer of question 1.1.1 is 111
         const char* line;  // what stays on the answer line
-        bool right;
+        bool right = true;
     } const cases[] = {
-        {"plain", "111", "111", true},
-        {"Backspace", "12<Backspace>11", "111", true},
-        {"Escape", "12<Esc>11", "111", true},
-        {"Tab", "12<Tab>11", "111", true},
-        {"control letters", "12<1>1<26>11", "111", true},
-        {"code 29", "12<29>11", "111", true},
-        {"erasing at the first position does nothing", "<Backspace><Esc>111", "111", true},
-        {"code 30 does nothing", "1<30>11", "111", true},
+        // Keys the line erases with or passes over.
+        {"plain", "111", "111"},
+        {"Backspace", "12<Backspace>11", "111"},
+        {"Escape", "12<Esc>11", "111"},
+        {"Tab", "12<Tab>11", "111"},
+        {"control letters", "12<1>1<26>11", "111"},
+        {"code 29", "12<29>11", "111"},
+        {"erasing at the first position does nothing", "<Backspace><Esc>111", "111"},
+        {"code 30 does nothing", "1<30>11", "111"},
+        {"a scan code typed and erased", "1112<Home><Backspace>", "111"},
+        {"a second code below 30 erases", "11111<0><8>", "111"},
+        {"a second code of 30 does nothing", "1111<0><30>", "111"},
+        // Keys the line stores.
         {"code 31 is stored", "11<31>1", "11\x1f" "1", false},
         {"code 127 is stored", "111<127>", "111\x7f", false},
         {"a key of two codes: the zero erases, the scan code is typed", "1111<Del>", "111S", false},
-        {"a scan code typed and erased", "1112<Home><Backspace>", "111", true},
-        {"a second code below 30 erases", "11111<0><8>", "111", true},
-        {"a second code of 30 does nothing", "1111<0><30>", "111", true},
         {"a and b, erase, c", "ab<Backspace>c", "ac", false},
         {"blanks are stored but draw nothing", " 1 1 1", " 1 1 1", true},
     };
@@ -190,7 +200,7 @@ TEST(HintCommand, ShowsTheHintAndWipesASingleRequestLetter) {
         Canvas expected = QuestionScreen(course, 1, 1, 1);
         expected.Text(171, 80, c.reply, 14);
         expected.Text(171, 80, "c", 0).Text(171, 80, "C", 0);  // only the first cell is wiped
-        expected.Text(10, 110, "H 1.1.1" + Cp(texts::kHintLabel), 14);
+        expected.Text(10, 110, "H 1.1.1" + Cp(kHintLabel), 14);
         EXPECT_TRUE(Shows(lesson->last(), expected));
     }
 }
@@ -226,13 +236,13 @@ TEST(HintCommand, TheHintStaysWithThePraiseAndGoesWithTheCorrection) {
     const FixtureCourse course;
     Canvas hinted = QuestionScreen(course, 1, 1, 1);
     hinted.Text(171, 80, "c", 14).Text(171, 80, "c", 0).Text(171, 80, "C", 0);
-    hinted.Text(10, 110, "H 1.1.1" + Cp(texts::kHintLabel), 14);
+    hinted.Text(10, 110, "H 1.1.1" + Cp(kHintLabel), 14);
 
     const auto right = RunLesson(course, ToChapter(1, 1) + "c<Enter>111<Enter>");
     const int after_right = EventAfterEnter(*right, 2);
     ASSERT_TRUE(JudgedRight(*right, after_right));
     Canvas praised = hinted;
-    praised.Text(171, 80, "111", 14).Utf8Text(150, 90, texts::kPraise[0], 14);
+    praised.Text(171, 80, "111", 14).Utf8Text(150, 90, kPraise[0], 14);
     EXPECT_TRUE(Shows(right->screen(after_right), praised));
 
     const auto wrong = RunLesson(course, ToChapter(1, 1) + "c<Enter>x<Enter>");
@@ -256,7 +266,7 @@ TEST(Feedback, PraiseAndRebukeLinesFollowTheFixedSequenceOfTheRun) {
         const bool praise = plan[static_cast<std::size_t>(k - 1)] == 'R';
         const int n = text_number[k - 1];
         Canvas expected;
-        expected.Utf8Text(150, 90, praise ? texts::kPraise[n] : texts::kRebuke[n], 14);
+        expected.Utf8Text(150, 90, praise ? kPraise[n] : kRebuke[n], 14);
         // The question's pause follows the feedback; the screen still shows it.
         const int pause = EventOf(lesson->run, "pause 1000", k);
         ASSERT_GT(pause, 0);

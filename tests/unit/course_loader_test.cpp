@@ -8,21 +8,20 @@
 #include "course/menu_table.h"
 #include "course/question_bank.h"
 #include "fixture_course.h"
+#include "folder_test.h"
 #include "system/record_file.h"
 #include "test_platform.h"
 
 namespace tutor {
 namespace {
 
-class CourseLoaderTest : public ::testing::Test {
+class CourseLoaderTest : public testing::FolderTest {
 protected:
     void SetUp() override {
-        ResetTutorState();
-        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+        FolderTest::SetUp();
+        if (HasFatalFailure()) return;
         course.WriteTo(dir.path());
     }
-    void TearDown() override { ASSERT_EQ(::chdir("/"), 0); }
-    testing::TempDir dir;
     testing::FixtureCourse course;
 };
 

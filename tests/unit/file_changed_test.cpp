@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixture_course.h"
+#include "folder_test.h"
 #include "gradebook/grade_tables.h"
 #include "system/record_file.h"
 #include "test_platform.h"
@@ -18,14 +19,8 @@ namespace {
 using testing::TestPlatform;
 using Names = std::vector<std::string>;
 
-class FileChangedTest : public ::testing::Test {
+class FileChangedTest : public testing::FolderTest {
 protected:
-    void SetUp() override {
-        ResetTutorState();
-        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(::chdir("/"), 0); }
-    testing::TempDir dir;
     TestPlatform platform;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixture_course.h"
+#include "folder_test.h"
 #include "gradebook/chapter_score.h"
 #include "gradebook/grade_tables.h"
 #include "gradebook/number_text.h"
@@ -62,15 +63,9 @@ TEST(GradeText, ShortestDecimalOrDash) {
     EXPECT_EQ(NumberText(-32768).view(), "-32768");
 }
 
-class GradesFileTest : public ::testing::Test {
+class GradesFileTest : public testing::FolderTest {
 protected:
-    void SetUp() override {
-        ResetTutorState();
-        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(::chdir("/"), 0); }
     std::vector<std::uint8_t> File() { return testing::ReadBytes(dir.file("grades")); }
-    testing::TempDir dir;
     TestPlatform platform;
 };
 
