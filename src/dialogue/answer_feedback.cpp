@@ -58,7 +58,7 @@ void ShowCorrection(std::int16_t QuestionNo, bool CompactLayout) {
     ChapterLine& answer = CurrentChapter.AnswerLine(QuestionNo);
     answer.truncate(kShownAnswerLength);
     outtextxy(kShownAnswerX, kShownAnswerY, answer);
-    outtextxy(160, 100, kCorrectAnswerIs);
+    outtextxy(160, kShownAnswerY, kCorrectAnswerIs);
     DrawInColour(0, [&] { outtextxy(kHintX, kHintY, HintLineWithLabel(QuestionNo)); });
     ShowSolutionText(QuestionNo, CompactLayout);
     outtextxy(20, 90, kPressReturn);
