@@ -94,7 +94,7 @@ Bytes EncodePicture(const std::vector<PictureRow>& rows) {
         out.push_back(RunByte(colour, static_cast<int>(run)));
         i += run;
     }
-    while (out.size() % kPictureRecordSize != 0) out.push_back(RunByte(0, 1));
+    while (out.size() % kPictureRecordSize != 0) out.push_back(kPicturePadding);
     return out;
 }
 

@@ -51,6 +51,7 @@ Bytes ChapterRecordBytes(const Chapter& chapter);
 // A picture of rows 198 pixels wide (colours 0-3) as run bytes in whole 128-byte records.
 // Trailing colour 0 is left out; the last record is padded with bytes that draw nothing.
 using PictureRow = std::array<std::uint8_t, kPictureRowWidth>;
+inline constexpr std::uint8_t kPicturePadding = RunByte(0, 1);
 Bytes EncodePicture(const std::vector<PictureRow>& rows);
 
 // The grades file: 30 little-endian words, row by row.

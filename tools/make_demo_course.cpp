@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,14 @@ constexpr int kHintWidth = 32;      // the hint at x = 10, its label after it
 std::string Rtl(const std::string& logical, int width) { return cf::VisualRightToLeft(logical, width); }
 std::string Ltr(const std::string& text, int width) { return cf::RightAligned(text, width); }
 
-using Rows = std::vector<std::array<std::uint8_t, 198>>;
+using Rows = std::vector<cf::PictureRow>;
 
-Rows Canvas(int height) { return Rows(static_cast<std::size_t>(height), std::array<std::uint8_t, 198>{}); }
+Rows Canvas(int height) { return Rows(static_cast<std::size_t>(height), cf::PictureRow{}); }
 
 void Fill(Rows& rows, int x1, int y1, int x2, int y2, std::uint8_t colour) {
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            if (y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < 198)
+            if (y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < tutor::kPictureRowWidth)
                 rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = colour;
 }
 
@@ -102,59 +103,85 @@ cf::Question Equation(int a, int b, int c) {
     return q;
 }
 
-cf::Question Sum(const std::string& logical_question, const std::string& formula, const std::string& answer,
-                 const std::string& logical_hint, const std::string& solution) {
-    cf::Question q;
-    q.text[0] = Rtl(logical_question, kLineWidth);
-    q.text[1] = Ltr(formula, kLineWidth);
-    q.solution[0] = Ltr(solution, kLineWidth);
-    q.answer = answer;
-    q.hint = Rtl(logical_hint, kHintWidth);
-    return q;
-}
-
 cf::Chapter EquationsChapter() {
     return {Equation(2, 3, 11), Equation(3, 4, 19), Equation(5, 1, 21), Equation(4, 6, 30), Equation(7, 2, 30)};
 }
 
-cf::Chapter PowersChapter() {
-    return {Sum("חשבו:", "2^5", "32", "כפלו את 2 בעצמו", "2*2*2*2*2 = 32"),
-            Sum("חשבו:", "(a+b)^2 - (a-b)^2", "4ab", "פתחו את שני הסוגריים", "a^2+2ab+b^2-(a^2-2ab+b^2)"),
-            Sum("חשבו:", "10^3 / 10", "100", "חסרו מעריכים", "10^(3-1) = 100"),
-            Sum("חשבו:", "3^2 + 4^2", "25", "שני ריבועים", "9 + 16 = 25"),
-            Sum("חשבו:", "(x^2)^3", "x^6", "כפלו מעריכים", "x^(2*3) = x^6")};
+// Questions that each ask for one value, one question a line: the question, the formula (none
+// when empty), the answer, the hint and the solution's line, between bars. The question and the
+// hint are in logical order; signs beyond ASCII are written as their Unicode characters.
+constexpr const char* kPowers = R"(
+חשבו: | 2^5 | 32 | כפלו את 2 בעצמו | 2*2*2*2*2 = 32
+חשבו: | (a+b)^2 - (a-b)^2 | 4ab | פתחו את שני הסוגריים | a^2+2ab+b^2-(a^2-2ab+b^2)
+חשבו: | 10^3 / 10 | 100 | חסרו מעריכים | 10^(3-1) = 100
+חשבו: | 3^2 + 4^2 | 25 | שני ריבועים | 9 + 16 = 25
+חשבו: | (x^2)^3 | x^6 | כפלו מעריכים | x^(2*3) = x^6
+)";
+
+constexpr const char* kGeometry = R"(
+שטח ריבוע שצלעו 6 הוא: | | 36 | צלע כפול צלע | 6*6 = 36
+היקף מעגל שרדיוסו 1 הוא: | | 2∩ | פעמיים פאי כפול הרדיוס | 2*∩*1
+סכום זוויות במשולש: | | 180 | זה מספר קבוע | 180
+אלכסון ריבוע שצלעו 1: | | √2 | משפט פיתגורס | 1^2 + 1^2 = 2
+שטח משולש שבסיסו 4 וגובהו 3: | | 6 | חצי בסיס כפול גובה | 4*3/2 = 6
+)";
+
+constexpr const char* kTrigonometry = R"(
+חשבו: | sin(90) | 1 | זווית ישרה | sin 90 = 1
+חשבו: | cos(0) | 1 | ההתחלה של המעגל | cos 0 = 1
+חשבו: | sin^2(x) + cos^2(x) | 1 | זהות יסודית | = 1
+חשבו: | tan(45) | 1 | ניצבים שווים | tan 45 = 1
+חשבו: | sin(30) | 0.5 | חצי | sin 30 = 1/2
+)";
+
+constexpr const char* kCalculus = R"(
+גזרו: | f(x) = x^2 | 2x | הורידו את המעריך | f'(x) = 2x
+גזרו: | f(x) = 3x | 3 | נגזרת של קו ישר | f'(x) = 3
+גזרו: | f(x) = x^3 | 3x^2 | הורידו את המעריך | f'(x) = 3x^2
+גזרו: | f(x) = 7 | 0 | נגזרת של קבוע | f'(x) = 0
+גזרו: | f(x) = x^2 + x | 2x+1 | גזרו כל איבר | f'(x) = 2x + 1
+)";
+
+constexpr const char* kProbability = R"(
+מטילים מטבע. הסיכוי לעץ: | | 1/2 | שתי אפשרויות | 1/2
+מטילים קובייה. הסיכוי ל-6: | | 1/6 | שש אפשרויות | 1/6
+שני מטבעות. הסיכוי לשני עצים: | | 1/4 | כפלו הסתברויות | 1/2 * 1/2 = 1/4
+בכמה דרכים מסדרים 3 ספרים? | | 6 | עצרת | 3*2*1 = 6
+קובייה. הסיכוי למספר זוגי: | | 1/2 | שלוש מתוך שש | 3/6 = 1/2
+)";
+
+// The fields of a line between bars, without the blanks around them.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    std::string field;
+    while (std::getline(in, field, '|')) {
+        const std::size_t first = field.find_first_not_of(' ');
+        const std::size_t last = field.find_last_not_of(' ');
+        fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
+    }
+    return fields;
 }
 
-cf::Chapter GeometryChapter() {
-    return {Sum("שטח ריבוע שצלעו 6 הוא:", "", "36", "צלע כפול צלע", "6*6 = 36"),
-            Sum("היקף מעגל שרדיוסו 1 הוא:", "", "2\xEF", "פעמיים פאי כפול הרדיוס", "2*\xEF*1"),
-            Sum("סכום זוויות במשולש:", "", "180", "זה מספר קבוע", "180"),
-            Sum("אלכסון ריבוע שצלעו 1:", "", "\xFB" "2", "משפט פיתגורס", "1^2 + 1^2 = 2"),
-            Sum("שטח משולש שבסיסו 4 וגובהו 3:", "", "6", "חצי בסיס כפול גובה", "4*3/2 = 6")};
-}
+std::string Cp862(const std::string& utf8) { return cf::Cp862FromUtf8(utf8).value_or("?"); }
 
-cf::Chapter TrigonometryChapter() {
-    return {Sum("חשבו:", "sin(90)", "1", "זווית ישרה", "sin 90 = 1"),
-            Sum("חשבו:", "cos(0)", "1", "ההתחלה של המעגל", "cos 0 = 1"),
-            Sum("חשבו:", "sin^2(x) + cos^2(x)", "1", "זהות יסודית", "= 1"),
-            Sum("חשבו:", "tan(45)", "1", "ניצבים שווים", "tan 45 = 1"),
-            Sum("חשבו:", "sin(30)", "0.5", "חצי", "sin 30 = 1/2")};
-}
-
-cf::Chapter CalculusChapter() {
-    return {Sum("גזרו:", "f(x) = x^2", "2x", "הורידו את המעריך", "f'(x) = 2x"),
-            Sum("גזרו:", "f(x) = 3x", "3", "נגזרת של קו ישר", "f'(x) = 3"),
-            Sum("גזרו:", "f(x) = x^3", "3x^2", "הורידו את המעריך", "f'(x) = 3x^2"),
-            Sum("גזרו:", "f(x) = 7", "0", "נגזרת של קבוע", "f'(x) = 0"),
-            Sum("גזרו:", "f(x) = x^2 + x", "2x+1", "גזרו כל איבר", "f'(x) = 2x + 1")};
-}
-
-cf::Chapter ProbabilityChapter() {
-    return {Sum("מטילים מטבע. הסיכוי לעץ:", "", "1/2", "שתי אפשרויות", "1/2"),
-            Sum("מטילים קובייה. הסיכוי ל-6:", "", "1/6", "שש אפשרויות", "1/6"),
-            Sum("שני מטבעות. הסיכוי לשני עצים:", "", "1/4", "כפלו הסתברויות", "1/2 * 1/2 = 1/4"),
-            Sum("בכמה דרכים מסדרים 3 ספרים?", "", "6", "עצרת", "3*2*1 = 6"),
-            Sum("קובייה. הסיכוי למספר זוגי:", "", "1/2", "שלוש מתוך שש", "3/6 = 1/2")};
+cf::Chapter CalculationChapter(const char* table) {
+    cf::Chapter chapter;
+    std::istringstream lines(table);
+    std::string line;
+    std::size_t q = 0;
+    while (std::getline(lines, line) && q < chapter.size()) {
+        if (line.empty()) continue;
+        std::vector<std::string> f = Fields(line);
+        f.resize(5);
+        cf::Question& question = chapter[q++];
+        question.text[0] = Rtl(f[0], kLineWidth);
+        question.text[1] = Ltr(Cp862(f[1]), kLineWidth);
+        question.solution[0] = Ltr(Cp862(f[4]), kLineWidth);
+        question.answer = Cp862(f[2]);
+        question.hint = Rtl(f[3], kHintWidth);
+    }
+    return chapter;
 }
 
 bool Write(const std::string& dir, const std::string& name, const cf::Bytes& bytes) {
@@ -178,11 +205,11 @@ int main(int argc, char** argv) {
         std::vector<cf::Chapter> banks;
     };
     const std::vector<Subject> subjects = {
-        {"אלגברה", {"משוואות ממעלה ראשונה", "חזקות"}, {EquationsChapter(), PowersChapter()}},
-        {"גאומטריה", {"שטחים והיקפים"}, {GeometryChapter()}},
-        {"טריגונומטריה", {"ערכים מיוחדים"}, {TrigonometryChapter()}},
-        {"חשבון דיפרנציאלי", {"נגזרות"}, {CalculusChapter()}},
-        {"הסתברות", {"הסתברות בסיסית"}, {ProbabilityChapter()}},
+        {"אלגברה", {"משוואות ממעלה ראשונה", "חזקות"}, {EquationsChapter(), CalculationChapter(kPowers)}},
+        {"גאומטריה", {"שטחים והיקפים"}, {CalculationChapter(kGeometry)}},
+        {"טריגונומטריה", {"ערכים מיוחדים"}, {CalculationChapter(kTrigonometry)}},
+        {"חשבון דיפרנציאלי", {"נגזרות"}, {CalculationChapter(kCalculus)}},
+        {"הסתברות", {"הסתברות בסיסית"}, {CalculationChapter(kProbability)}},
     };
 
     cf::Bytes table;

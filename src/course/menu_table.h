@@ -9,12 +9,13 @@
 
 namespace tutor {
 
+inline constexpr const char* kMenuTableFile = "f_tab.dat";
+inline constexpr int kCourseSubjects = 5;  // each with its chapter menu and its question bank
+inline constexpr int kSubjectMenuRecord = kCourseSubjects + 1;
+inline constexpr int kMenuRecords = kSubjectMenuRecord;
+
 inline constexpr int kMenuRecordSize = 275;
 inline constexpr int kMenuItems = 6;
-inline constexpr int kMenuRecords = 6;
-inline constexpr int kSubjectMenuRecord = 6;
-inline constexpr int kCourseSubjects = 5;  // each with its chapter menu and its question bank
-inline constexpr const char* kMenuTableFile = "f_tab.dat";
 
 using MenuLine = ScreenText<38>;
 

@@ -11,6 +11,7 @@ namespace tutor {
 inline constexpr std::int16_t NoGrade = -1;
 inline constexpr int kGradeRows = 6;     // subjects 1-5, and a sixth row kept like the others
 inline constexpr int kGradeColumns = 5;  // the subject grade, then chapters 1-4
+inline constexpr int kChapterGrades = kGradeColumns - 1;
 inline constexpr int kGradesFileBytes = kGradeRows * kGradeColumns * kWordBytes;
 inline constexpr const char* kGradesFile = "grades";
 

@@ -11,9 +11,10 @@ inline constexpr int kPictureRecordSize = 128;
 inline constexpr int kPictureMaxRecords = 20;
 inline constexpr int kPictureBufferSize = 2600;
 inline constexpr int kPictureRowWidth = 198;
-inline constexpr int kPictureColours = 4;
 
-// A run byte: the colour in bits 7-6, the run's length - 1 in bits 5-0, so a run is 1-64 pixels.
+// A run byte: the colour (0-3) in bits 7-6, the run's length - 1 in bits 5-0, so a run is 1-64
+// pixels.
+inline constexpr int kPictureColours = 4;
 inline constexpr int kPictureLongestRun = 64;
 constexpr int RunColour(std::uint8_t run_byte) { return run_byte / kPictureLongestRun; }
 constexpr int RunLength(std::uint8_t run_byte) { return run_byte % kPictureLongestRun + 1; }

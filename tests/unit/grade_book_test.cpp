@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <vector>
 
 #include "fixture_course.h"
@@ -115,6 +116,27 @@ TEST_F(GradesFileTest, SaveWritesTheTableOverTheFirstSixtyBytes) {
     expected[59] = 0;
     expected.insert(expected.end(), 4, 0x07);
     EXPECT_EQ(File(), expected) << "bytes behind byte 59 stay";
+}
+
+TEST_F(GradesFileTest, TheCourseWritersGradesFileIsWhatLoadAndSaveAgreeOn) {
+    // Words of both signs and both bytes, a different one in every cell, row by row.
+    std::array<std::int16_t, GradeTable::kCells> words;
+    for (std::size_t k = 0; k < words.size(); ++k)
+        words[k] = static_cast<std::int16_t>(2203 * static_cast<int>(k) - 32768);
+    words[1] = 0x1234;
+    const course_files::Bytes bytes = course_files::GradesBytes(words);
+    EXPECT_EQ(bytes.size(), 60u);
+    EXPECT_EQ(bytes[2], 0x34);
+    EXPECT_EQ(bytes[3], 0x12);
+    testing::WriteBytes(dir.file("grades"), bytes);
+    LoadGrades();
+    for (int r = 1; r <= kGradeRows; ++r)
+        for (int j = 0; j < kGradeColumns; ++j)
+            EXPECT_EQ(PreviousGrades.at(r, j), words[static_cast<std::size_t>((r - 1) * 5 + j)]) << r << ", " << j;
+    CurrentGrades = PreviousGrades;
+    testing::WriteBytes(dir.file("grades"), {});
+    SaveGrades();
+    EXPECT_EQ(File(), bytes);
 }
 
 TEST_F(GradesFileTest, FailuresAreLeftPending) {

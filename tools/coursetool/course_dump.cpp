@@ -2,13 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "course/menu_table.h"
 #include "course/question_bank.h"
+#include "gradebook/grade_tables.h"
 #include "screen_text_layout.h"
+#include "system/whole_file.h"
 
 namespace coursetool {
 namespace {
@@ -43,42 +44,43 @@ std::string SourceLine(const std::string& stored, int width) {
     return out + " }";
 }
 
-bool ReadAll(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    bytes = s.str();
-    return true;
+// A menu's last item, the leave item, as its item count says; none when the count is out of range.
+std::string LeaveItem(const tutor::MenuRecord& menu) {
+    const int n = menu.ItemCount();
+    return n >= 1 && n <= tutor::kMenuItems ? Bytes(menu.Item(n)) : "";
 }
 
-void LinesArray(std::ostringstream& out, const char* key, const tutor::ChapterRecord& record, int first, int count) {
+// Lines that follow each other in the record, from `lines` on.
+void LinesArray(std::ostringstream& out, const char* key, const tutor::ChapterLine* lines, int count) {
     int last = count;
-    while (last > 0 && record.Line(first + last - 1).empty()) --last;
+    while (last > 0 && lines[last - 1].empty()) --last;
     out << key << " = [";
     if (last == 0) {
         out << "]\n";
         return;
     }
     out << "\n";
-    for (int j = 0; j < last; ++j) out << "  " << SourceLine(Bytes(record.Line(first + j)), kQuestionWidth) << ",\n";
+    for (int j = 0; j < last; ++j) out << "  " << SourceLine(Bytes(lines[j]), kQuestionWidth) << ",\n";
     out << "]\n";
 }
 
 }  // namespace
 
 bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem) {
+    constexpr int kMenus = tutor::kMenuRecords;
+    const std::string table_name = dir + "/" + tutor::kMenuTableFile;
     std::string table;
-    if (!ReadAll(dir + "/f_tab.dat", table)) {
-        problem = dir + "/f_tab.dat cannot be read";
+    if (!tutor::ReadWholeFile(table_name, table)) {
+        problem = table_name + " cannot be read";
         return false;
     }
-    if (table.size() < 6 * sizeof(tutor::MenuRecord)) {
-        problem = dir + "/f_tab.dat holds " + std::to_string(table.size()) + " bytes; six menus take 1650";
+    if (table.size() < kMenus * sizeof(tutor::MenuRecord)) {
+        problem = table_name + " holds " + std::to_string(table.size()) + " bytes; six menus take " +
+                  std::to_string(kMenus * tutor::kMenuRecordSize);
         return false;
     }
-    std::vector<tutor::MenuRecord> menus(6);
-    for (std::size_t i = 0; i < 6; ++i) {
+    std::vector<tutor::MenuRecord> menus(kMenus);
+    for (std::size_t i = 0; i < kMenus; ++i) {
         std::memcpy(static_cast<void*>(&menus[i]), table.data() + i * sizeof(tutor::MenuRecord), sizeof(tutor::MenuRecord));
         menus[i].Title.normalise_length();
         for (auto& item : menus[i].Items) item.normalise_length();
@@ -87,24 +89,21 @@ bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem)
     std::ostringstream out;
     out << "# The course in " << dir << ", as its files hold it. The menu items carry their numbers.\n";
     out << "numbered = false\n";
-    const tutor::MenuRecord& subjects = menus[5];
-    const int subject_items = subjects.ItemCount();
+    const tutor::MenuRecord& subjects = menus[tutor::kSubjectMenuRecord - 1];
     out << "title = " << SourceLine(Bytes(subjects.Title), kMenuTitleWidth) << "\n";
-    out << "leave = " << SourceLine(subject_items >= 1 && subject_items <= 6 ? Bytes(subjects.Item(subject_items)) : "",
-                                    kMenuItemWidth)
-        << "\n";
-    for (int s = 1; s <= 5; ++s) {
+    out << "leave = " << SourceLine(LeaveItem(subjects), kMenuItemWidth) << "\n";
+    for (int s = 1; s <= tutor::kCourseSubjects; ++s) {
         const tutor::MenuRecord& menu = menus[static_cast<std::size_t>(s - 1)];
         out << "\n[[subject]]\n";
         out << "name = " << SourceLine(Bytes(subjects.Item(s)), kMenuItemWidth) << "\n";
         out << "title = " << SourceLine(Bytes(menu.Title), kMenuTitleWidth) << "\n";
         const int m = menu.ItemCount();
-        out << "leave = " << SourceLine(m >= 1 && m <= 6 ? Bytes(menu.Item(m)) : "", kMenuItemWidth) << "\n";
-        const int chapters = m - 1 < 0 ? 0 : (m - 1 > 4 ? 4 : m - 1);
+        out << "leave = " << SourceLine(LeaveItem(menu), kMenuItemWidth) << "\n";
+        const int chapters = m - 1 < 0 ? 0 : (m - 1 > tutor::kChapterGrades ? tutor::kChapterGrades : m - 1);
 
         std::string bank;
-        const std::string bank_name = dir + "/ftx" + std::to_string(s) + ".que";
-        if (chapters > 0 && !ReadAll(bank_name, bank)) {
+        const std::string bank_name = dir + "/" + tutor::QuestionBankFile(s).text;
+        if (chapters > 0 && !tutor::ReadWholeFile(bank_name, bank)) {
             problem = bank_name + " cannot be read";
             return false;
         }
@@ -120,10 +119,10 @@ bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem)
             std::memcpy(static_cast<void*>(&record), bank.data() + static_cast<std::size_t>(c - 1) * sizeof record,
                         sizeof record);
             for (auto& line : record.Lines) line.normalise_length();
-            for (int q = 1; q <= 5; ++q) {
+            for (int q = 1; q <= tutor::kQuestionsPerChapter; ++q) {
                 out << "\n[[subject.chapter.question]]\n";
-                LinesArray(out, "text", record, 5 * (q - 1) + 1, 5);
-                LinesArray(out, "solution", record, 25 + 5 * (q - 1) + 1, 4);
+                LinesArray(out, "text", &record.QuestionLine(q, 1), tutor::kQuestionTextLines);
+                LinesArray(out, "solution", &record.SolutionLine(q, 1), tutor::kSolutionLines);
                 out << "answer = " << Quoted(ScreenBytesToUtf8(Bytes(record.AnswerLine(q)))) << "\n";
                 out << "hint = " << SourceLine(Bytes(record.HintLine(q)), kHintWidth) << "\n";
             }

@@ -4,19 +4,18 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "backends/desktop/png_screen.h"
 #include "course_files.h"
 #include "screen/picture.h"
+#include "system/whole_file.h"
 
 namespace coursetool {
 namespace {
 
 namespace cf = tutor::course_files;
-using Row = std::array<std::uint8_t, tutor::kPictureRowWidth>;
+using Row = cf::PictureRow;
 
 struct PngImage {
     int width = 0;
@@ -71,12 +70,13 @@ std::string PngToPicture(const std::string& png_path, const std::string& pic_pat
     std::string problem = ReadIndexedPng(png_path, image);
     if (!problem.empty()) return problem;
     if (image.width > tutor::kPictureRowWidth)
-        return png_path + ": " + std::to_string(image.width) + " pixels wide; a picture is at most 198";
+        return png_path + ": " + std::to_string(image.width) + " pixels wide; a picture is at most " +
+               std::to_string(tutor::kPictureRowWidth);
     std::vector<Row> rows(static_cast<std::size_t>(image.height), Row{});
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const std::uint8_t index = image.pixels[static_cast<std::size_t>(y * image.width + x)];
-            if (index > 3)
+            if (index >= tutor::kPictureColours)
                 return png_path + ": the pixel at (" + std::to_string(x) + ", " + std::to_string(y) +
                        ") has palette index " + std::to_string(index) + "; a picture has the four colours 0-3";
             rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = index;
@@ -85,30 +85,28 @@ std::string PngToPicture(const std::string& png_path, const std::string& pic_pat
     const int records = static_cast<int>(bytes.size()) / tutor::kPictureRecordSize;
     if (records > tutor::kPictureMaxRecords) {
         int runs = static_cast<int>(bytes.size());
-        while (runs > 0 && bytes[static_cast<std::size_t>(runs - 1)] == 0) --runs;
-        return png_path + ": the picture needs " + std::to_string(records) + " records of 128 run bytes (" +
-               std::to_string(runs) + " runs); at most 20 fit, so it is " + std::to_string(records - 20) +
-               " records (" + std::to_string(runs - 20 * tutor::kPictureRecordSize) +
-               " runs) too many: use fewer colour changes";
+        while (runs > 0 && bytes[static_cast<std::size_t>(runs - 1)] == cf::kPicturePadding) --runs;
+        constexpr int kMost = tutor::kPictureMaxRecords;
+        return png_path + ": the picture needs " + std::to_string(records) + " records of " +
+               std::to_string(tutor::kPictureRecordSize) + " run bytes (" + std::to_string(runs) + " runs); at most " +
+               std::to_string(kMost) + " fit, so it is " + std::to_string(records - kMost) + " records (" +
+               std::to_string(runs - kMost * tutor::kPictureRecordSize) + " runs) too many: use fewer colour changes";
     }
     if (!cf::WriteFile(pic_path, bytes)) return pic_path + ": cannot be written";
     return {};
 }
 
 std::string PictureToPng(const std::string& pic_path, const std::string& png_path) {
-    std::ifstream in(pic_path, std::ios::binary);
-    if (!in) return pic_path + ": cannot be read";
-    std::ostringstream s;
-    s << in.rdbuf();
-    const std::string data = s.str();
+    std::string data;
+    if (!tutor::ReadWholeFile(pic_path, data)) return pic_path + ": cannot be read";
     // Whole records only, as the tutor reads them; the pen runs over rows of 198 pixels.
     const std::size_t count = data.size() / tutor::kPictureRecordSize * tutor::kPictureRecordSize;
     std::vector<Row> rows(1, Row{});
     int x = 1;
     for (std::size_t i = 0; i < count; ++i) {
         const auto b = static_cast<std::uint8_t>(data[i]);
-        const int colour = b / 64;
-        for (int n = 0; n <= b % 64; ++n) {
+        const int colour = tutor::RunColour(b);
+        for (int n = 0; n < tutor::RunLength(b); ++n) {
             rows.back()[static_cast<std::size_t>(x - 1)] = static_cast<std::uint8_t>(colour);
             if (++x > tutor::kPictureRowWidth) {
                 x = 1;
