@@ -14,6 +14,9 @@ namespace {
 using tutor::AppendUtf8;
 using tutor::kPiSign;
 
+// The code page's own pi, which a teacher types as ϖ: π is the course's pi sign.
+constexpr int kCodePagePi = tutor::Cp862FromUnicode(0x03C0);
+
 constexpr char32_t kLri = 0x2066;
 constexpr char32_t kPdi = 0x2069;
 
@@ -47,7 +50,7 @@ bool IsDirectionMark(char32_t c) {
 
 int ScreenCode(char32_t c) {
     if (c == 0x03C0) return kPiSign;  // π is the course's pi sign
-    if (c == 0x03D6) return 0xE3;     // the set's own small pi, written ϖ
+    if (c == 0x03D6) return kCodePagePi;
     return tutor::Cp862FromUnicode(c);
 }
 
@@ -182,7 +185,7 @@ std::string ScreenBytesToUtf8(std::string_view cp862) {
     for (char b : cp862) {
         const auto code = static_cast<std::uint8_t>(b);
         if (code == kPiSign) AppendUtf8(out, 0x03C0);
-        else if (code == 0xE3) AppendUtf8(out, 0x03D6);
+        else if (code == kCodePagePi) AppendUtf8(out, 0x03D6);
         else AppendUtf8(out, tutor::UnicodeFromCp862(code));
     }
     return out;

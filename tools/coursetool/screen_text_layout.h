@@ -16,9 +16,9 @@ namespace coursetool {
 inline constexpr int kMenuCapacity = tutor::MenuLine::capacity;
 inline constexpr int kLineCapacity = tutor::ChapterLine::capacity;
 
-// The width of a place where the tutor draws a course text: the characters from its x to the
-// right edge of the screen, no more than the record holds.
-constexpr int PlaceWidth(int visible, int capacity) { return visible < capacity ? visible : capacity; }
+// The width of a place where the tutor draws a course text: the characters it has room for
+// before the right edge of the screen, no more than the record holds.
+constexpr int PlaceWidth(int room, int capacity) { return room < capacity ? room : capacity; }
 inline constexpr int kMenuTitleWidth = PlaceWidth(tutor::VisibleWidth(tutor::kMenuTitleX), kMenuCapacity);
 inline constexpr int kMenuItemWidth = PlaceWidth(tutor::VisibleWidth(tutor::kMenuItemX), kMenuCapacity);
 inline constexpr int kQuestionWidth = PlaceWidth(tutor::VisibleWidth(tutor::kQuestionX), kLineCapacity);
@@ -50,9 +50,9 @@ struct TypedText {
 };
 TypedText Untangle(std::string_view cp862, int width);
 
-// The stored bytes as UTF-8 characters, without reordering (0xEF as π).
+// The stored bytes as UTF-8 characters, without reordering (the pi sign as π).
 std::string ScreenBytesToUtf8(std::string_view cp862);
-// Code page 862 bytes of UTF-8 text, without reordering (π as 0xEF); false at a missing character.
+// Code page 862 bytes of UTF-8 text, without reordering (π as the pi sign); false at a missing character.
 bool Utf8ToScreenBytes(std::string_view utf8, std::string& out, int& bad_column);
 
 bool HasHebrewLetter(std::u32string_view text);
