@@ -35,7 +35,6 @@
 #include <vector>
 
 #include "fixture_course.h"
-#include "system/whole_file.h"
 
 
 namespace {
@@ -70,9 +69,9 @@ std::uint64_t Mix(std::uint64_t x) {
 bool IsRegular(const std::string& path);
 
 Bytes ReadAll(const std::string& path) {
-    std::string bytes;
-    if (IsRegular(path)) tutor::ReadWholeFile(path, bytes);
-    return Bytes(bytes.begin(), bytes.end());
+    if (!IsRegular(path)) return {};
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 bool WriteAll(const std::string& path, const Bytes& bytes) {

@@ -16,8 +16,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "system/whole_file.h"
-
 extern char** environ;
 
 namespace tutor::testing {
@@ -35,9 +33,10 @@ TempDir::~TempDir() {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, bytes);  // a file that cannot be read reads as what could be read: nothing
-    return bytes;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {

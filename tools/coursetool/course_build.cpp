@@ -16,7 +16,7 @@ using tutor::kShownAnswerLength;
 using tutor::kSubjectRows;
 
 constexpr int kSubjects = tutor::kCourseSubjects;
-constexpr int kMostChapters = tutor::kGradeColumns - 1;  // the grade book's columns after the subject's
+constexpr int kMostChapters = tutor::kChapterGrades;
 constexpr int kQuestions = tutor::kQuestionsPerChapter;
 
 class Builder {
