@@ -9,14 +9,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "course_build.h"
 #include "course_source.h"
+#include "fixture_course.h"
 #include "picture_convert.h"
+#include "system/whole_file.h"
 
 namespace {
 
@@ -34,12 +35,12 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!tutor::ReadWholeFile(path, bytes)) {
         std::fprintf(stderr, "make_fuzz_seeds: cannot read %s\n", path.c_str());
         std::exit(1);
     }
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 void Seed(const std::string& target, const Bytes& bytes) {
@@ -151,9 +152,7 @@ void PictureSeeds(const std::string& top) {
         for (const auto& shift : shifts) Seed("picture", Cat({Word32(shift[0]), Word32(shift[1]), picture}));
     }
     ::unlink(scratch);
-    Bytes example = {0x45, 0x00, 0xBF, 0xFF, 0x3F, 0xC4};
-    example.resize(128, 0);
-    Seed("picture", Cat({Word32(0), Word32(0), example}));
+    Seed("picture", Cat({Word32(0), Word32(0), tutor::testing::ExamplePicture()}));
     Seed("picture", Cat({Word32(0), Word32(0), Bytes(130, 0xFF)}));
     Seed("picture", Cat({Word32(-1000), Word32(1000), Bytes(21 * 128, 0x7F)}));
     Seed("picture", Cat({Word32(2147483647), Word32(-2147483647 - 1), Bytes(256, 0xC0)}));
@@ -205,26 +204,38 @@ void SourceSeeds(const std::string& top) {
     Seed("course_source", FromText("title = \"unterminated\n"));
 }
 
+void DumpSeeds(const coursetool::CourseFiles& files) {
+    Seed("course_dump", Cat({files.menu_table, files.banks[0]}));
+    Seed("course_dump", Cat({files.menu_table, files.banks[2]}));
+    Seed("course_dump", files.menu_table);
+}
+
+// The sample course, read and built as the course tool builds it. False, with its problems
+// written on standard error, when it cannot be read or has errors.
+bool BuildSampleCourse(const std::string& top, coursetool::Course& course, coursetool::CourseFiles& files) {
+    coursetool::Diagnostics diagnostics;
+    if (!coursetool::ReadCourse(top + "/course/sample-course.toml", course, diagnostics)) {
+        diagnostics.Print(stderr);
+        return false;
+    }
+    files = coursetool::BuildCourse(course, diagnostics);
+    if (diagnostics.Errors() == 0) return true;
+    diagnostics.Print(stderr);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_fuzz_seeds TOP OUT\n");
+        std::fputs("usage: make_fuzz_seeds TOP OUT\n", stderr);
         return 64;
     }
-    const std::string top = argv[1];
     g_out = argv[2];
+    const std::string top = argv[1];
     coursetool::Course course;
-    coursetool::Diagnostics diagnostics;
-    if (!coursetool::ReadCourse(top + "/course/sample-course.toml", course, diagnostics)) {
-        diagnostics.Print(stderr);
-        return 1;
-    }
-    const coursetool::CourseFiles files = coursetool::BuildCourse(course, diagnostics);
-    if (diagnostics.Errors() > 0) {
-        diagnostics.Print(stderr);
-        return 1;
-    }
+    coursetool::CourseFiles files;
+    if (!BuildSampleCourse(top, course, files)) return 1;
     MenuSeeds(files.menu_table);
     QuestionSeeds(files.banks);
     GradesSeeds();
@@ -232,9 +243,7 @@ int main(int argc, char** argv) {
     KeyScriptSeeds(top);
     LayoutSeeds(course);
     SourceSeeds(top);
-    Seed("course_dump", Cat({files.menu_table, files.banks[0]}));
-    Seed("course_dump", Cat({files.menu_table, files.banks[2]}));
-    Seed("course_dump", files.menu_table);
+    DumpSeeds(files);
     int total = 0;
     for (const auto& [target, n] : g_count) total += n;
     std::printf("make_fuzz_seeds: %d seeds for %zu targets in %s\n", total, g_count.size(), g_out.c_str());

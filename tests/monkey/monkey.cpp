@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "fixture_course.h"
+#include "system/whole_file.h"
 
 
 namespace {
@@ -69,9 +70,9 @@ std::uint64_t Mix(std::uint64_t x) {
 bool IsRegular(const std::string& path);
 
 Bytes ReadAll(const std::string& path) {
-    if (!IsRegular(path)) return {};
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (IsRegular(path)) tutor::ReadWholeFile(path, bytes);
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 bool WriteAll(const std::string& path, const Bytes& bytes) {

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "system/whole_file.h"
+
 extern char** environ;
 
 namespace tutor::testing {
@@ -33,10 +35,9 @@ TempDir::~TempDir() {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string bytes;
+    ReadWholeFile(path, bytes);  // a file that cannot be read reads as what could be read: nothing
+    return bytes;
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
