@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "backends/keyboard/key_script.h"
-#include "backends/desktop/run_log.h"
 #include "fuzz_support.h"
 
 using namespace tutor;

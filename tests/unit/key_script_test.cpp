@@ -57,5 +57,29 @@ TEST(KeyScript, ErrorsSayWhere) {
     }
 }
 
+TEST(KeyScript, EachCodeIsWrittenAsARecordWritesIt) {
+    struct Case {
+        int code;
+        const char* text;
+    } const cases[] = {
+        {13, "<Enter>"}, {27, "<Esc>"}, {8, "<Backspace>"}, {9, "<Tab>"}, {32, "<Space>"}, {'<', "<lt>"},
+        {'a', "a"},      {'>', ">"},    {'~', "~"},         {0, "<0>"},   {10, "<10>"},   {31, "<31>"},
+        {127, "<127>"},  {0x80, "\xD7\x90"}, {0x9A, "\xD7\xAA"}, {0xEF, "\xE2\x88\xA9"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeyScriptText(c.code), c.text) << c.code;
+}
+
+TEST(KeyScript, EveryCodeWrittenBackParsesToItself) {
+    std::string written;
+    Codes all;
+    for (int code = 0; code <= 255; ++code) {
+        written += KeyScriptText(code);
+        all.push_back(static_cast<std::uint8_t>(code));
+    }
+    const KeyScript again = ParseKeyScript(written);
+    ASSERT_TRUE(again.ok) << again.error.message;
+    EXPECT_EQ(again.codes, all);
+}
+
 }  // namespace
 }  // namespace tutor

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "fixture_course.h"
@@ -41,12 +40,14 @@ int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
     return -1;
 }
 
-int LineCount(const std::string& path) {
+std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path);
-    int n = 0;
-    for (std::string line; std::getline(in, line);) ++n;
-    return n;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
+
+int LineCount(const std::string& path) { return static_cast<int>(Lines(path).size()); }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -103,9 +104,48 @@ protected:
     }
     void Xdotool(const std::string& arguments) { ASSERT_EQ(Shell("xdotool " + arguments), 0) << arguments; }
 
+    // Starts the tutor on a course folder with more options, its standard output in a file,
+    // and gives its window the keyboard.
+    void OpenTutor(const std::string& dir, const std::vector<std::string>& options, const std::string& out) {
+        std::vector<std::string> args = {TUTOR_BINARY, "-C", dir};
+        args.insert(args.end(), options.begin(), options.end());
+        tutor_ = Spawn(args, out);
+        ASSERT_GT(tutor_, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !(window_id_ = WindowId()).empty(); }, 20s));
+        Xdotool("windowfocus --sync " + window_id_);
+    }
+
+    // The tutor on the fixture course, in a folder of its own, with a trace.
+    void OpenOnFixtureCourse() {
+        FixtureCourse().WriteTo(dir_.path());
+        OpenTutor(dir_.path(), {"--trace", dir_.file("trace")}, dir_.file("out"));
+    }
+
+    // Waits for the tutor to end: its exit status, or -1 after the time is up.
+    int TutorEnds(std::chrono::milliseconds limit) {
+        const int status = WaitFor(tutor_, limit);
+        if (status >= 0) tutor_ = -1;
+        return status;
+    }
+
+    // The tutor's window, or nothing while there is none.
+    static std::string WindowId() {
+        std::FILE* p = ::popen("xdotool search --name '^tutor$' 2>/dev/null | head -1", "r");
+        char id[64] = {};
+        if (p != nullptr) {
+            if (std::fgets(id, sizeof id, p) == nullptr) id[0] = '\0';
+            ::pclose(p);
+        }
+        std::string window_id = id;
+        while (!window_id.empty() && (window_id.back() == '\n' || window_id.back() == ' ')) window_id.pop_back();
+        return window_id;
+    }
+
     std::string display_;
     pid_t xvfb_ = -1;
     pid_t tutor_ = -1;
+    std::string window_id_;
+    TempDir dir_;
 };
 
 TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
@@ -129,25 +169,9 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
 
     const std::string trace = window_dir.file("window-trace");
     const std::string record = window_dir.file("window-record");
-    tutor_ = Spawn({TUTOR_BINARY, "-C", window_dir.path(), "--aspect", "off", "--scale", "2", "--trace", trace,
-                    "--record", record},
-                   window_dir.file("window-out"));
-    ASSERT_GT(tutor_, 0);
-    std::string window_id;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            std::FILE* p = ::popen("xdotool search --name '^tutor$' 2>/dev/null | head -1", "r");
-            char id[64] = {};
-            if (p != nullptr) {
-                if (std::fgets(id, sizeof id, p) == nullptr) id[0] = '\0';
-                ::pclose(p);
-            }
-            window_id = id;
-            while (!window_id.empty() && (window_id.back() == '\n' || window_id.back() == ' ')) window_id.pop_back();
-            return !window_id.empty();
-        },
-        20s));
-    Xdotool("windowfocus --sync " + window_id);
+    ASSERT_NO_FATAL_FAILURE(OpenTutor(window_dir.path(),
+                                      {"--aspect", "off", "--scale", "2", "--trace", trace, "--record", record},
+                                      window_dir.file("window-out")));
 
     // Part one: the title, the introduction, subject 1, chapter 1; alef through the Hebrew
     // layout (its "t" key); a hint; a wrong answer.
@@ -162,7 +186,7 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
 
     // The window shows the headless screen of the same moment, twice the size.
     const std::string shot = window_dir.file("shot.ppm");
-    ASSERT_EQ(Shell("import -window " + window_id + " -depth 8 " + shot), 0);
+    ASSERT_EQ(Shell("import -window " + window_id_ + " -depth 8 " + shot), 0);
     const Picture picture = ReadPpm(shot);
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 400);
@@ -185,14 +209,10 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
     // Part two: the correction's key, two right answers, a cursor key at the chapter menu (its
     // zero leaves the subject, its scan code ends the report), the end.
     Xdotool("key --delay 30 Return 1 1 4 Return 1 1 5 Return Down 6 space space");
-    const int status = WaitFor(tutor_, 30s);
-    tutor_ = -1;
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(TutorEnds(30s), 0);
     EXPECT_EQ(ReadFile(window_dir.file("window-out")), "No error");
     EXPECT_EQ(ReadBytes(window_dir.file("grades")), ReadBytes(headless_dir.file("grades")));
-    std::vector<std::string> window_trace;
-    std::istringstream lines(ReadFile(trace));
-    for (std::string line; std::getline(lines, line);) window_trace.push_back(line);
+    const std::vector<std::string> window_trace = Lines(trace);
     EXPECT_EQ(window_trace, headless.trace);
 
     // The record of the keys replays the run headless to the same end.
@@ -205,41 +225,28 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
 }
 
 TEST_F(WindowTest, AltAndADecimalCodeOnTheKeypadTypeThatCode) {
-    TempDir dir;
-    FixtureCourse().WriteTo(dir.path());
-    const std::string trace = dir.file("trace");
-    tutor_ = Spawn({TUTOR_BINARY, "-C", dir.path(), "--trace", trace}, dir.file("out"));
-    ASSERT_TRUE(WaitUntil([&] { return Shell("xdotool search --name '^tutor$' >/dev/null 2>&1") == 0; }, 20s));
-    Xdotool("search --name '^tutor$' windowfocus --sync");
+    ASSERT_NO_FATAL_FAILURE(OpenOnFixtureCourse());
     // The title and the introduction, then Alt+239 at the subject menu: the pi sign, no digit,
     // so the lesson ends; the overall report and the end picture take a key each.
     Xdotool("key --delay 30 space space space");
     Xdotool("keydown Alt_L key --delay 30 KP_2 KP_3 KP_9 keyup Alt_L");
     Xdotool("key --delay 30 space space");
-    EXPECT_EQ(WaitFor(tutor_, 20s), 0);
-    tutor_ = -1;
-    std::istringstream lines(ReadFile(trace));
-    std::vector<std::string> events;
-    for (std::string line; std::getline(lines, line);) events.push_back(line);
+    EXPECT_EQ(TutorEnds(20s), 0);
+    const std::vector<std::string> events = Lines(dir_.file("trace"));
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(events[3], "key 239");
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
-    TempDir dir;
-    FixtureCourse().WriteTo(dir.path());
-    const std::string trace = dir.file("trace");
-    tutor_ = Spawn({TUTOR_BINARY, "-C", dir.path(), "--trace", trace}, dir.file("out"));
-    ASSERT_TRUE(WaitUntil([&] { return Shell("xdotool search --name '^tutor$' >/dev/null 2>&1") == 0; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(OpenOnFixtureCourse());
     // Past the title, the grades file is made; then the program is told to stop.
-    Xdotool("search --name '^tutor$' windowfocus --sync key space");
-    ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) == 1; }, 10s));
+    Xdotool("key space");
+    ASSERT_TRUE(WaitUntil([&] { return LineCount(dir_.file("trace")) == 1; }, 10s));
     ::kill(tutor_, SIGTERM);
-    const int status = WaitFor(tutor_, 10s);
-    tutor_ = -1;
-    EXPECT_EQ(status, 130);
-    EXPECT_EQ(ReadFile(dir.file("out")), "No error");
-    EXPECT_EQ(ReadBytes(dir.file("grades")), std::vector<std::uint8_t>(60, 0xFF)) << "what start-up made, nothing more";
+    EXPECT_EQ(TutorEnds(10s), 130);
+    EXPECT_EQ(ReadFile(dir_.file("out")), "No error");
+    EXPECT_EQ(ReadBytes(dir_.file("grades")), std::vector<std::uint8_t>(60, 0xFF))
+        << "what start-up made, nothing more";
 }
 
 }  // namespace

@@ -1,31 +1,34 @@
 #include "backends/browser/browser_keyboard.h"
 
-#include "backends/keyboard/keyboard_map.h"
 #include "screen/code_page_862.h"
 
 namespace tutor {
 namespace {
 
-struct NamedScan {
+struct PageName {
     std::string_view key;
-    int scan;
+    Key named;
 };
 
-// Keys without a character: 0, then the scan code. Older browsers' names too.
-constexpr NamedScan kScanKeys[] = {
-    {"ArrowUp", kScanUp},     {"Up", kScanUp},       {"ArrowDown", kScanDown}, {"Down", kScanDown},
-    {"ArrowLeft", kScanLeft}, {"Left", kScanLeft},   {"ArrowRight", kScanRight}, {"Right", kScanRight},
-    {"Home", kScanHome},      {"End", kScanEnd},     {"PageUp", kScanPgUp},    {"PageDown", kScanPgDn},
-    {"Insert", kScanIns},     {"Delete", kScanDel},  {"Del", kScanDel},
-    {"F1", kScanF1},          {"F2", kScanF1 + 1},   {"F3", kScanF1 + 2},      {"F4", kScanF1 + 3},
-    {"F5", kScanF1 + 4},      {"F6", kScanF1 + 5},   {"F7", kScanF1 + 6},      {"F8", kScanF1 + 7},
-    {"F9", kScanF1 + 8},      {"F10", kScanF10},
+// The page's names of the keys known by name. Older browsers' names too.
+constexpr PageName kPageNames[] = {
+    {"Enter", Key::kEnter},     {"Backspace", Key::kBackspace}, {"Tab", Key::kTab},
+    {"Escape", Key::kEsc},      {"Esc", Key::kEsc},             {"Alt", Key::kAlt},
+    {"ArrowUp", Key::kUp},      {"Up", Key::kUp},               {"ArrowDown", Key::kDown},
+    {"Down", Key::kDown},       {"ArrowLeft", Key::kLeft},      {"Left", Key::kLeft},
+    {"ArrowRight", Key::kRight}, {"Right", Key::kRight},        {"Home", Key::kHome},
+    {"End", Key::kEnd},         {"PageUp", Key::kPgUp},         {"PageDown", Key::kPgDn},
+    {"Insert", Key::kIns},      {"Delete", Key::kDel},          {"Del", Key::kDel},
+    {"F1", Key::kF1},           {"F2", Key::kF2},               {"F3", Key::kF3},
+    {"F4", Key::kF4},           {"F5", Key::kF5},               {"F6", Key::kF6},
+    {"F7", Key::kF7},           {"F8", Key::kF8},               {"F9", Key::kF9},
+    {"F10", Key::kF10},
 };
 
-int ScanCodeOf(std::string_view key) {
-    for (const NamedScan& named : kScanKeys)
-        if (named.key == key) return named.scan;
-    return -1;
+Key KeyNamed(std::string_view key) {
+    for (const PageName& name : kPageNames)
+        if (name.key == key) return name.named;
+    return Key::kOther;
 }
 
 // The digit of a keypad key, whether Num Lock is on ("7") or off ("Home").
@@ -36,17 +39,17 @@ int KeypadDigit(std::string_view code) {
     return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
-// The letter of a key held with Ctrl, 0-25: by its character, or on a layout without Latin
+// The letter of a key held with Ctrl, 'a'-'z': by its character, or on a layout without Latin
 // letters by its place.
-int CtrlLetter(const PageKey& key) {
+char CtrlLetter(const PageKey& key) {
     if (key.key.size() == 1) {
         const char c = key.key[0];
-        if (c >= 'a' && c <= 'z') return c - 'a';
-        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c;
+        if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
     }
     if (key.code.size() == 4 && key.code.substr(0, 3) == "Key" && key.code[3] >= 'A' && key.code[3] <= 'Z')
-        return key.code[3] - 'A';
-    return -1;
+        return static_cast<char>(key.code[3] - 'A' + 'a');
+    return 0;
 }
 
 // A key that types one character ("a", "ש", " "), as against a named key ("Shift", "Dead").
@@ -56,60 +59,25 @@ bool IsOneCharacter(std::string_view key) {
     return static_cast<std::size_t>(step.bytes) == key.size() && step.code_point >= 0x20;
 }
 
-PageKeyResult Codes(std::initializer_list<std::uint8_t> codes) {
-    PageKeyResult result;
-    result.codes.assign(codes);
-    result.keep = true;
-    return result;
+KeyEvent EventOf(const PageKey& key) {
+    KeyEvent event;
+    event.key = KeyNamed(key.key);
+    event.keypad_digit = KeypadDigit(key.code);
+    event.letter = CtrlLetter(key);
+    if (IsOneCharacter(key.key)) event.text = key.key;
+    event.ctrl = key.ctrl;
+    event.alt = key.alt;
+    event.repeat = key.repeat;
+    return event;
 }
 
 }  // namespace
 
 PageKeyResult PageKeyboard::KeyDown(const PageKey& key) {
-    PageKeyResult none;
-    if (key.meta) return none;  // the system's and the browser's own shortcuts
-    if (key.alt && key.key == "Enter") {
-        none.keep = true;
-        none.switch_full_screen = !key.repeat;
-        return none;
-    }
-    const int digit = KeypadDigit(key.code);
-    if (digit >= 0) {
-        if (key.alt && !key.ctrl) {
-            if (!composing_) composed_ = 0;
-            composing_ = true;
-            composed_ = composed_ * 10 + digit;
-            none.keep = true;
-            return none;
-        }
-        return Codes({static_cast<std::uint8_t>('0' + digit)});
-    }
-    if (key.key == "Enter") return Codes({13});
-    if (key.key == "Backspace") return Codes({8});
-    if (key.key == "Tab") return Codes({9});
-    if (key.key == "Escape" || key.key == "Esc") return Codes({27});
-    const int scan = ScanCodeOf(key.key);
-    if (scan >= 0) return Codes({0, static_cast<std::uint8_t>(scan)});
-    if (key.ctrl && !key.alt) {  // Ctrl with Alt is AltGr, which types text
-        const int letter = CtrlLetter(key);
-        if (letter >= 0) return Codes({static_cast<std::uint8_t>(1 + letter)});
-        return none;
-    }
-    if (composing_ || !IsOneCharacter(key.key)) return none;  // the digits of an Alt code are not text
-    PageKeyResult text;
-    text.codes = CodesOfText(key.key);
-    text.keep = !text.codes.empty();
-    return text;
+    if (key.meta) return {};  // the system's and the browser's own shortcuts
+    return translator_.KeyDown(EventOf(key));
 }
 
-PageKeyResult PageKeyboard::KeyUp(const PageKey& key) {
-    PageKeyResult result;
-    if (key.key == "Alt" && composing_) {
-        composing_ = false;
-        result.codes.push_back(static_cast<std::uint8_t>(composed_ & 0xFF));
-        result.keep = true;  // and no menu bar
-    }
-    return result;
-}
+PageKeyResult PageKeyboard::KeyUp(const PageKey& key) { return translator_.KeyUp(EventOf(key)); }
 
 }  // namespace tutor

@@ -3,9 +3,9 @@
 // whether the page is to leave the key to the tutor alone (no browser shortcut, no navigation).
 #pragma once
 
-#include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "backends/keyboard/key_translator.h"
 
 namespace tutor {
 
@@ -19,23 +19,18 @@ struct PageKey {
     bool repeat = false;
 };
 
-struct PageKeyResult {
-    std::vector<std::uint8_t> codes;  // for the tutor's key queue, in order
-    bool keep = false;                // the page does nothing else with the key
-    bool switch_full_screen = false;  // Alt+Enter
-};
+// The codes for the tutor's key queue; keep: the page does nothing else with the key.
+using PageKeyResult = KeyResult;
 
 class PageKeyboard {
 public:
     PageKeyResult KeyDown(const PageKey& key);
     PageKeyResult KeyUp(const PageKey& key);
     // The page lost the keyboard: an Alt code half typed is dropped.
-    void Reset() { composing_ = false; }
+    void Reset() { translator_.Reset(); }
 
 private:
-    // Alt held while a decimal code is typed on the keypad.
-    bool composing_ = false;
-    int composed_ = 0;
+    KeyTranslator translator_;
 };
 
 }  // namespace tutor

@@ -1,7 +1,7 @@
 #include "backends/desktop/run_log.h"
 
 #include "backends/desktop/png_screen.h"
-#include "screen/code_page_862.h"
+#include "backends/keyboard/key_script.h"
 
 namespace tutor {
 
@@ -43,28 +43,6 @@ void RunLog::Close() {
     if (options_.record != nullptr) std::fclose(options_.record);
     options_.trace = nullptr;
     options_.record = nullptr;
-}
-
-std::string KeyScriptText(int code) {
-    switch (code) {
-        case 13: return "<Enter>";
-        case 27: return "<Esc>";
-        case 8: return "<Backspace>";
-        case 9: return "<Tab>";
-        case '<': return "<lt>";
-        default: break;
-    }
-    if (code > 32 && code < 127) return std::string(1, static_cast<char>(code));
-    if (code == 32) return "<Space>";
-    if (code >= 128 && code <= 255) {
-        std::string out;
-        AppendUtf8(out, UnicodeFromCp862(static_cast<std::uint8_t>(code)));
-        return out;
-    }
-    std::string raw = "<";
-    raw += std::to_string(code);
-    raw += '>';
-    return raw;
 }
 
 }  // namespace tutor

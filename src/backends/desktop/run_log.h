@@ -33,7 +33,4 @@ private:
     bool screens_failed_ = false;
 };
 
-// A key code as a key script writes it.
-std::string KeyScriptText(int code);
-
 }  // namespace tutor

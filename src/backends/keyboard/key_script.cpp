@@ -3,26 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/keyboard/keyboard_map.h"
 #include "screen/code_page_862.h"
 
 namespace tutor {
 namespace {
 
-struct NamedKey {
-    const char* name;
-    int code;      // the character code, or 0 for a two-code key
-    int scan;      // the second code of a two-code key, -1 for a one-code key
-};
-
-// The PC scan codes of the keys without a character code.
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 13, -1}, {"Esc", 27, -1},   {"Backspace", 8, -1}, {"Tab", 9, -1},   {"Space", 32, -1},
-    {"lt", '<', -1},   {"F1", 0, 59},     {"F2", 0, 60},        {"F3", 0, 61},    {"F4", 0, 62},
-    {"F5", 0, 63},     {"F6", 0, 64},     {"F7", 0, 65},        {"F8", 0, 66},    {"F9", 0, 67},
-    {"F10", 0, 68},    {"Up", 0, 72},     {"Down", 0, 80},      {"Left", 0, 75},  {"Right", 0, 77},
-    {"Home", 0, 71},   {"End", 0, 79},    {"PgUp", 0, 73},      {"PgDn", 0, 81},  {"Ins", 0, 82},
-    {"Del", 0, 83},
-};
+// A named key or a raw code as a key script writes it.
+std::string InBrackets(std::string_view name) {
+    std::string text = "<";
+    text += name;
+    text += '>';
+    return text;
+}
 
 bool AllDigits(std::string_view s) {
     if (s.empty()) return false;
@@ -65,15 +58,12 @@ KeyScript ParseKeyScript(std::string_view text) {
             const std::string_view name = text.substr(i + 1, close - i - 1);
             if (AllDigits(name)) {
                 if (name.size() > 3 || std::stoi(std::string(name)) > 255)
-                    return fail(column, "the key code <" + std::string(name) + "> is above 255");
+                    return fail(column, "the key code " + InBrackets(name) + " is above 255");
                 script.codes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(name))));
             } else {
-                const NamedKey* found = nullptr;
-                for (const NamedKey& key : kNamedKeys)
-                    if (name == key.name) found = &key;
-                if (found == nullptr) return fail(column, "unknown key name <" + std::string(name) + ">");
-                script.codes.push_back(static_cast<std::uint8_t>(found->code));
-                if (found->scan >= 0) script.codes.push_back(static_cast<std::uint8_t>(found->scan));
+                const NamedKey* found = NamedKeyCalled(name);
+                if (found == nullptr) return fail(column, "unknown key name " + InBrackets(name));
+                for (std::uint8_t code : CodesOf(*found)) script.codes.push_back(code);
             }
             column += static_cast<int>(close - i + 1);
             i = close + 1;
@@ -92,6 +82,18 @@ KeyScript ParseKeyScript(std::string_view text) {
         i += static_cast<std::size_t>(step.bytes);
     }
     return script;
+}
+
+std::string KeyScriptText(int code) {
+    for (const NamedKey& named : kNamedKeys)
+        if (named.scan < 0 && named.code == code) return InBrackets(named.name);
+    if (code > 32 && code < 127) return std::string(1, static_cast<char>(code));
+    if (code >= 128 && code <= 255) {
+        std::string out;
+        AppendUtf8(out, UnicodeFromCp862(static_cast<std::uint8_t>(code)));
+        return out;
+    }
+    return InBrackets(std::to_string(code));
 }
 
 }  // namespace tutor

@@ -1,6 +1,7 @@
 // Key scripts: UTF-8 text, one key per character, line breaks ignored. ASCII characters give
 // their codes and every other character its code page 862 code; named keys stand in angle
-// brackets (<Enter>, <F1>, <Up>, <lt> for "<", <N> for the raw code N).
+// brackets (<Enter>, <F1>, <Up>, <lt> for "<", <N> for the raw code N). Written back code by code,
+// a script parses to the same codes.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,13 @@ struct KeyScript {
 };
 
 KeyScript ParseKeyScript(std::string_view text);
+
+// A key code as a key script writes it: the name of a one-code named key, an ASCII character,
+// a character of code page 862, or else the raw <N>.
+std::string KeyScriptText(int code);
+
+// How to play a lesson where there is no screen to be had.
+inline constexpr std::string_view kKeyScriptAdvice =
+    "run with --headless and --keys FILE to play a lesson from a key script";
 
 }  // namespace tutor

@@ -4,6 +4,17 @@
 
 namespace tutor {
 
+const NamedKey* NamedKeyCalled(std::string_view name) {
+    for (const NamedKey& named : kNamedKeys)
+        if (named.name == name) return &named;
+    return nullptr;
+}
+
+std::vector<std::uint8_t> CodesOf(const NamedKey& named) {
+    if (named.scan < 0) return {named.code};
+    return {named.code, static_cast<std::uint8_t>(named.scan)};
+}
+
 std::vector<std::uint8_t> CodesOfText(std::string_view utf8) {
     std::vector<std::uint8_t> codes;
     std::size_t i = 0;

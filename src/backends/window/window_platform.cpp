@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "backends/keyboard/keyboard_map.h"
 #include "backends/desktop/png_screen.h"
+#include "backends/keyboard/key_script.h"
 #include "screen/palette.h"
 
 namespace tutor {
@@ -19,28 +19,50 @@ constexpr int kHeight = Framebuffer::kHeight;
 // The height the frame is shown at for a width: 4:3, or square pixels.
 int ShownHeight(int width, bool aspect) { return aspect ? width * 3 / 4 : width * kHeight / kWidth; }
 
-int ScanCodeOf(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_UP: return kScanUp;
-        case SDLK_DOWN: return kScanDown;
-        case SDLK_LEFT: return kScanLeft;
-        case SDLK_RIGHT: return kScanRight;
-        case SDLK_HOME: return kScanHome;
-        case SDLK_END: return kScanEnd;
-        case SDLK_PAGEUP: return kScanPgUp;
-        case SDLK_PAGEDOWN: return kScanPgDn;
-        case SDLK_INSERT: return kScanIns;
-        case SDLK_DELETE: return kScanDel;
+Key KeyOf(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::kEnter;
+        case SDLK_BACKSPACE: return Key::kBackspace;
+        case SDLK_TAB: return Key::kTab;
+        case SDLK_ESCAPE: return Key::kEsc;
+        case SDLK_UP: return Key::kUp;
+        case SDLK_DOWN: return Key::kDown;
+        case SDLK_LEFT: return Key::kLeft;
+        case SDLK_RIGHT: return Key::kRight;
+        case SDLK_HOME: return Key::kHome;
+        case SDLK_END: return Key::kEnd;
+        case SDLK_PAGEUP: return Key::kPgUp;
+        case SDLK_PAGEDOWN: return Key::kPgDn;
+        case SDLK_INSERT: return Key::kIns;
+        case SDLK_DELETE: return Key::kDel;
+        case SDLK_LALT:
+        case SDLK_RALT: return Key::kAlt;
         default: break;
     }
-    if (key >= SDLK_F1 && key <= SDLK_F10) return kScanF1 + static_cast<int>(key - SDLK_F1);
-    return -1;
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) return FunctionKey(1 + static_cast<int>(sym - SDLK_F1));
+    return Key::kOther;
 }
 
 int KeypadDigit(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) return 1 + (scancode - SDL_SCANCODE_KP_1);
     if (scancode == SDL_SCANCODE_KP_0) return 0;
     return -1;
+}
+
+// A key of the window's keyboard; its characters come apart, as text input.
+KeyEvent EventOf(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
+    KeyEvent out;
+    out.key = KeyOf(key.sym);
+    out.keypad_digit = KeypadDigit(key.scancode);
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) out.letter = static_cast<char>('a' + (key.sym - SDLK_a));
+    out.ctrl = (key.mod & KMOD_CTRL) != 0;
+    out.alt = (key.mod & KMOD_ALT) != 0;
+    out.repeat = event.repeat != 0;
+    // With Num Lock the digit comes as text; without it the keypad still types digits.
+    out.digit_comes_as_text = (key.mod & KMOD_NUM) != 0;
+    return out;
 }
 
 // A person at the desktop may follow the trace while they play.
@@ -62,8 +84,7 @@ int WindowPlatform::OpenGraphics() {
     if (SDL_getenv("XDG_RUNTIME_DIR") == nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        Diagnostic(std::string("tutor: no display for a window (") + SDL_GetError() +
-                   "); run with --headless and --keys FILE to play a lesson from a key script");
+        NoWindow(std::string("no display for a window (") + SDL_GetError() + ")");
         return -2;  // Graphics hardware not detected
     }
     // Without a display SDL falls back on drivers that show nothing; only asked for by name do
@@ -71,8 +92,7 @@ int WindowPlatform::OpenGraphics() {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_Quit();
-        Diagnostic("tutor: no display for a window; run with --headless and --keys FILE to play a lesson from a key "
-                   "script");
+        NoWindow("no display for a window");
         return -2;
     }
     int scale = options_.scale;
@@ -91,8 +111,7 @@ int WindowPlatform::OpenGraphics() {
     if (renderer_ != nullptr)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
     if (texture_ == nullptr) {
-        Diagnostic(std::string("tutor: the window could not be opened (") + SDL_GetError() +
-                   "); run with --headless and --keys FILE to play a lesson from a key script");
+        NoWindow(std::string("the window could not be opened (") + SDL_GetError() + ")");
         CloseGraphics();
         return -2;
     }
@@ -103,6 +122,10 @@ int WindowPlatform::OpenGraphics() {
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
     return 0;
+}
+
+void WindowPlatform::NoWindow(const std::string& why) {
+    Diagnostic("tutor: " + why + "; " + std::string(kKeyScriptAdvice));
 }
 
 void WindowPlatform::CloseGraphics() {
@@ -178,61 +201,29 @@ void WindowPlatform::Handle(const SDL_Event& event) {
                 Redraw();
             return;
         case SDL_TEXTINPUT:
-            if (composing_) return;  // the digits of an Alt code are not text
-            for (std::uint8_t code : CodesOfText(event.text.text)) Push(code);
+            Take(keyboard_.Text(event.text.text));
             return;
         case SDL_KEYUP:
-            if ((event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT) && composing_) {
-                composing_ = false;
-                Push(composed_ & 0xFF);
-            }
+            Take(keyboard_.KeyUp(EventOf(event.key)));
             return;
         case SDL_KEYDOWN:
-            break;
+            if (event.key.keysym.sym == SDLK_PRINTSCREEN) {
+                if (!event.key.repeat) SaveScreenshot();
+                return;
+            }
+            Take(keyboard_.KeyDown(EventOf(event.key)));
+            return;
         default:
             return;
     }
-    const SDL_Keysym& key = event.key.keysym;
-    const bool alt = (key.mod & KMOD_ALT) != 0;
-    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-    if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
-        if (event.key.repeat) return;
+}
+
+void WindowPlatform::Take(const KeyResult& result) {
+    queue_.insert(queue_.end(), result.codes.begin(), result.codes.end());
+    if (result.switch_full_screen) {
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        return;
     }
-    if (key.sym == SDLK_PRINTSCREEN) {
-        if (!event.key.repeat) SaveScreenshot();
-        return;
-    }
-    const int digit = KeypadDigit(key.scancode);
-    if (digit >= 0) {
-        if (alt && !ctrl) {
-            if (!composing_) composed_ = 0;
-            composing_ = true;
-            composed_ = composed_ * 10 + digit;
-            return;
-        }
-        // With Num Lock the digit comes as text; without it the keypad still types digits.
-        if ((key.mod & KMOD_NUM) == 0) Push('0' + digit);
-        return;
-    }
-    switch (key.sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: Push(13); return;
-        case SDLK_BACKSPACE: Push(8); return;
-        case SDLK_TAB: Push(9); return;
-        case SDLK_ESCAPE: Push(27); return;
-        default: break;
-    }
-    const int scan = ScanCodeOf(key.sym);
-    if (scan >= 0) {
-        Push(0);
-        Push(scan);
-        return;
-    }
-    // Ctrl+A ... Ctrl+Z; Ctrl with Alt is AltGr, which types text.
-    if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) Push(1 + static_cast<int>(key.sym - SDLK_a));
 }
 
 int WindowPlatform::NextKey() {

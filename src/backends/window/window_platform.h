@@ -10,6 +10,7 @@
 
 #include "backends/desktop/run_log.h"
 #include "backends/desktop/terminal_console.h"
+#include "backends/keyboard/key_translator.h"
 #include "system/platform.h"
 
 struct SDL_Window;
@@ -43,10 +44,12 @@ public:
     [[noreturn]] void Exit(int status) override;
 
 private:
+    // There is no window to be had: why, and how to play without one.
+    void NoWindow(const std::string& why);
     void Handle(const SDL_Event& event);
     void Redraw();
     void SaveScreenshot();
-    void Push(int code) { queue_.push_back(code); }
+    void Take(const KeyResult& result);
 
     WindowOptions options_;
     RunLog log_;
@@ -58,10 +61,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     Framebuffer shown_ = {};
     bool shown_valid_ = false;
-
-    // Alt held while a decimal code is typed on the keypad.
-    bool composing_ = false;
-    int composed_ = 0;
+    KeyTranslator keyboard_;
 };
 
 }  // namespace tutor
