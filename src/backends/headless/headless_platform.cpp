@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "backends/keyboard/key_script.h"
+
 namespace tutor {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
@@ -12,8 +14,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
 
 int HeadlessPlatform::OpenGraphics() {
     if (options_.graphics_device) return 0;
-    Diagnostic("tutor: no graphics display is available; run with --headless and --keys FILE to play a lesson "
-               "from a key script");
+    Diagnostic("tutor: no graphics display is available; " + std::string(kKeyScriptAdvice));
     return -2;  // Graphics hardware not detected
 }
 
