@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <type_traits>
 
 #include "screen/code_page_862.h"
 
@@ -11,6 +12,7 @@ namespace {
 // A record of the engine's own type, byte for byte as the loader reads it back.
 template <typename Record>
 Bytes RecordBytes(const Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record>, "a record is its bytes");
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
     return Bytes(bytes, bytes + sizeof record);
 }
