@@ -8,6 +8,7 @@
 
 #include <toml++/toml.h>
 
+#include "course/menu_table.h"
 #include "course_build.h"
 #include "course_dump.h"
 #include "course_source.h"
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    constexpr std::size_t kTable = 6 * 275;
+    constexpr std::size_t kTable = tutor::kMenuRecords * tutor::kMenuRecordSize;
     std::vector<std::uint8_t> table(data, data + (size < kTable ? size : kTable));
     table.resize(kTable, 0);
     WriteFile("f_tab.dat", table);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "course/menu_table.h"
+#include "course/question_bank.h"
 #include "course_build.h"
 #include "course_source.h"
 #include "fuzz_support.h"
@@ -12,6 +14,8 @@
 using namespace tutor::fuzz;
 
 namespace {
+constexpr std::size_t kMenuTableBytes = tutor::kMenuRecords * tutor::kMenuRecordSize;
+constexpr std::size_t kChapterBytes = tutor::kChapterRecordSize;
 std::FILE* g_null = nullptr;
 }
 
@@ -29,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (coursetool::ReadCourse("course.toml", course, diagnostics)) {
         const coursetool::CourseFiles files = coursetool::BuildCourse(course, diagnostics);
         if (diagnostics.Errors() == 0) {
-            if (files.menu_table.size() != 6 * 275) Broken("a course built without errors has no whole menu table");
+            if (files.menu_table.size() != kMenuTableBytes) Broken("a course built without errors has no whole menu table");
             for (const auto& bank : files.banks)
-                if (bank.empty() || bank.size() % 1815 != 0 || bank.size() > 4 * 1815)
+                if (bank.empty() || bank.size() % kChapterBytes != 0 || bank.size() > 4 * kChapterBytes)
                     Broken("a course built without errors has a question bank of no whole chapters");
         }
     } else if (diagnostics.Errors() == 0) {

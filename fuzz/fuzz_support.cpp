@@ -83,16 +83,6 @@ void WriteFile(const char* name, const std::uint8_t* data, std::size_t size) {
 
 void WriteFile(const char* name, const std::vector<std::uint8_t>& bytes) { WriteFile(name, bytes.data(), bytes.size()); }
 
-std::vector<std::uint8_t> ReadFile(const char* name) {
-    std::vector<std::uint8_t> bytes;
-    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return bytes;
-    std::uint8_t buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-    ::close(fd);
-    return bytes;
-}
-
 void WriteKnownCourse() {
     testing::FixtureCourse().WriteTo(".");
     ::unlink("grades");

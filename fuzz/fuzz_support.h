@@ -26,7 +26,6 @@ void EnterWorkFolder();
 
 void WriteFile(const char* name, const std::uint8_t* data, std::size_t size);
 void WriteFile(const char* name, const std::vector<std::uint8_t>& bytes);
-std::vector<std::uint8_t> ReadFile(const char* name);
 
 // The tests' fixture course in the working folder: the menu table, five question banks of four
 // chapters, the four pictures, and no grades file.

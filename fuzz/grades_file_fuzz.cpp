@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "course/menu_table.h"
+#include "fixture_course.h"
 #include "engine_target.h"
 #include "gradebook/grade_reports.h"
 #include "gradebook/grade_tables.h"
@@ -17,6 +18,7 @@ using namespace tutor;
 using namespace tutor::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kTable = kGradesFileBytes;
     WriteFile("grades", data, size);
     RunEngine("the program ended while the grade book was shown", [&](TestPlatform& platform) {
         GiveKeys(platform, nullptr, 0, 13, 6);  // a key for each report
@@ -29,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     ? static_cast<std::int16_t>(data[2 * k] | (data[2 * k + 1] << 8))
                     : (2 * k < static_cast<int>(size) ? static_cast<std::int16_t>(data[2 * k] | 0xFF00) : NoGrade);
             if (PreviousGrades.cells[k] != expected) Broken("a previous grade is not what the file holds");
-            const std::size_t at = 60 + 2 * static_cast<std::size_t>(k);
+            const std::size_t at = kTable + 2 * static_cast<std::size_t>(k);
             if (at + 1 < size)
                 CurrentGrades.cells[k] = static_cast<std::int16_t>(data[at] | (data[at + 1] << 8));
             else if (size > 0)
@@ -40,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ShowSubjectReport(s);
             const std::int16_t grade = CurrentGrades.at(s, 0);
             if (grade != NoGrade && !IsGrade(grade)) Broken("a subject grade outside 0-100");
-            const std::vector<std::uint8_t> file = ReadFile("grades");
-            if (file.size() != (size > 60 ? size : 60)) Broken("a save changed the length of the grades file");
+            const std::vector<std::uint8_t> file = testing::ReadBytes("grades");
+            if (file.size() != (size > kTable ? size : kTable)) Broken("a save changed the length of the grades file");
             for (int k = 0; k < GradeTable::kCells; ++k)
                 if (static_cast<std::int16_t>(file[2 * k] | (file[2 * k + 1] << 8)) != CurrentGrades.cells[k])
                     Broken("the grades file does not hold the table saved");
-            if (size > 60 && std::memcmp(file.data() + 60, data + 60, size - 60) != 0)
+            if (size > kTable && std::memcmp(file.data() + kTable, data + kTable, size - kTable) != 0)
                 Broken("a save changed the bytes behind the table");
         }
         LoadMenu(6);

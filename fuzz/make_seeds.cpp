@@ -13,15 +13,26 @@
 #include <string>
 #include <vector>
 
+#include "course/menu_table.h"
+#include "course/question_bank.h"
 #include "course_build.h"
 #include "course_source.h"
 #include "fixture_course.h"
+#include "gradebook/grade_tables.h"
 #include "picture_convert.h"
+#include "screen/picture.h"
 #include "system/whole_file.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The parts of the files, as the tutor reads them.
+constexpr std::size_t kMenuRecord = tutor::kMenuRecordSize;
+constexpr std::size_t kMenuLineBytes = sizeof(tutor::MenuLine);
+constexpr std::size_t kChapterRecord = tutor::kChapterRecordSize;
+constexpr std::size_t kChapterLineBytes = sizeof(tutor::ChapterLine);
+constexpr int kChapterLineRoom = tutor::ChapterLine::capacity;
 
 std::string g_out;
 std::map<std::string, int> g_count;
@@ -67,30 +78,31 @@ Bytes Word32(std::int32_t v) {
 
 // The stored text of record line k (1-based) of a chapter record.
 Bytes LineOf(const Bytes& record, int k) {
-    const std::size_t at = static_cast<std::size_t>(k - 1) * 33;
-    const int length = record[at] > 32 ? 32 : record[at];
+    const std::size_t at = static_cast<std::size_t>(k - 1) * kChapterLineBytes;
+    const int length = record[at] > kChapterLineRoom ? kChapterLineRoom : record[at];
     return Bytes(record.begin() + static_cast<long>(at) + 1, record.begin() + static_cast<long>(at) + 1 + length);
 }
 
 void MenuSeeds(const Bytes& table) {
     for (char key : std::string("15069x")) Seed("menu_table", Cat({{static_cast<std::uint8_t>(key)}, table}));
     Seed("menu_table", Bytes{'1'});
-    Seed("menu_table", Cat({{'1'}, Bytes(table.begin(), table.begin() + 5 * 275)}));
+    Seed("menu_table", Cat({{'1'}, Bytes(table.begin(), table.begin() + 5 * kMenuRecord)}));
     Seed("menu_table", Cat({{'1'}, Bytes(table.begin(), table.end() - 1)}));
     Seed("menu_table", Cat({{'1'}, table, Bytes(300, 0xFF)}));
     // Item counts at and past the edges, and lengths past the room, in every record.
     for (int count : {0, 1, 6, 7, -1, 32767, -32768}) {
         Bytes t = table;
-        for (int r = 0; r < 6; ++r) {
+        for (int r = 0; r < tutor::kMenuRecords; ++r) {
             const Bytes w = Word16(count);
-            t[static_cast<std::size_t>(r) * 275] = w[0];
-            t[static_cast<std::size_t>(r) * 275 + 1] = w[1];
+            t[static_cast<std::size_t>(r) * kMenuRecord] = w[0];
+            t[static_cast<std::size_t>(r) * kMenuRecord + 1] = w[1];
         }
         Seed("menu_table", Cat({{'4'}, t}));
     }
     Bytes t = table;
-    for (int r = 0; r < 6; ++r)
-        for (int i = 0; i < 7; ++i) t[static_cast<std::size_t>(r) * 275 + 2 + static_cast<std::size_t>(i) * 39] = 0xFF;
+    for (int r = 0; r < tutor::kMenuRecords; ++r)
+        for (std::size_t i = 0; i < 1 + tutor::kMenuItems; ++i)  // the title and the items
+            t[static_cast<std::size_t>(r) * kMenuRecord + tutor::kWordBytes + i * kMenuLineBytes] = 0xFF;
     Seed("menu_table", Cat({{'2'}, t}));
 }
 
@@ -98,8 +110,10 @@ void QuestionSeeds(const std::array<Bytes, 5>& banks) {
     for (int s = 1; s <= 5; ++s)
         for (int c = 1; c <= 4; ++c) {
             const Bytes& bank = banks[static_cast<std::size_t>(s - 1)];
-            if (bank.size() < static_cast<std::size_t>(c) * 1815) continue;
-            const Bytes record(bank.begin() + (c - 1) * 1815, bank.begin() + c * 1815);
+            const auto chapter = static_cast<std::size_t>(c);
+            if (bank.size() < chapter * kChapterRecord) continue;
+            const Bytes record(bank.begin() + static_cast<long>((chapter - 1) * kChapterRecord),
+                               bank.begin() + static_cast<long>(chapter * kChapterRecord));
             const std::uint8_t mode = (s == 3 && c >= 3) ? 1 : 0;
             // Every answer right.
             Bytes right;
@@ -114,15 +128,15 @@ void QuestionSeeds(const std::array<Bytes, 5>& banks) {
             Seed("question_bank", Cat({{mode}, record, FromText("q\r")}));
             Seed("question_bank", Cat({{mode}, record, FromText("ab\x08" "c\x1b\x00\x48" "12345678901234567890123456789\r "), {0, 59, 13}}));
         }
-    Bytes long_lines(1815, 0);
-    for (int k = 0; k < 55; ++k) long_lines[static_cast<std::size_t>(k) * 33] = 0xFF;
+    Bytes long_lines(kChapterRecord, 0);
+    for (int k = 0; k < tutor::kChapterLines; ++k) long_lines[static_cast<std::size_t>(k) * kChapterLineBytes] = 0xFF;
     Seed("question_bank", Cat({{0}, long_lines, FromText("\r\r\r\r\r\r\r\r\r\r")}));
     Seed("question_bank", Bytes{1});
 }
 
 void GradesSeeds() {
     Seed("grades_file", {});
-    Seed("grades_file", Bytes(60, 0xFF));
+    Seed("grades_file", Bytes(tutor::kGradesFileBytes, 0xFF));
     Bytes grades;
     for (int k = 0; k < 30; ++k) grades = Cat({grades, Word16(k % 5 == 0 ? 80 : (k * 7) % 101)});
     Seed("grades_file", grades);
@@ -154,7 +168,7 @@ void PictureSeeds(const std::string& top) {
     ::unlink(scratch);
     Seed("picture", Cat({Word32(0), Word32(0), tutor::testing::ExamplePicture()}));
     Seed("picture", Cat({Word32(0), Word32(0), Bytes(130, 0xFF)}));
-    Seed("picture", Cat({Word32(-1000), Word32(1000), Bytes(21 * 128, 0x7F)}));
+    Seed("picture", Cat({Word32(-1000), Word32(1000), Bytes((tutor::kPictureMaxRecords + 1) * tutor::kPictureRecordSize, 0x7F)}));
     Seed("picture", Cat({Word32(2147483647), Word32(-2147483647 - 1), Bytes(256, 0xC0)}));
     Seed("picture", Cat({Word32(0), Word32(0)}));
 }
