@@ -1,5 +1,5 @@
-// Pictures: files of 128-byte records of run bytes (colour in bits 7-6, run length - 1 in bits
-// 5-0), filling rows of 198 pixels from the top left, each run drawn as a horizontal line.
+// Pictures: files of 128-byte records of run bytes (below), filling rows of 198 pixels from the
+// top left, each run drawn as a horizontal line.
 #pragma once
 
 #include <cstdint>
