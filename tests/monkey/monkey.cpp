@@ -29,7 +29,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +40,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using tutor::testing::Exists;
 
 struct Options {
     std::string tutor;
@@ -84,11 +84,6 @@ bool WriteAll(const std::string& path, const Bytes& bytes) {
 bool IsRegular(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 void RemoveTree(const std::string& path) {
@@ -341,23 +336,20 @@ RunOutcome Play(const Options& o, const std::string& dir, const std::string& scr
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    r.status = tutor::testing::ExitStatusOf(status);
     if (WIFSIGNALED(status)) {
-        r.status = 128 + WTERMSIG(status);
         r.failure = std::string("ended by signal ") + strsignal(WTERMSIG(status));
         return r;
     }
-    r.status = WEXITSTATUS(status);
     if (kDocumented.count(r.status) == 0) r.failure = "exit status " + std::to_string(r.status) + " is not documented";
     // In a sanitizer build, a report on standard error fails the run whatever its status.
-    const Bytes err = ReadAll(scratch + "/err");
-    const std::string text(err.begin(), err.end());
+    const std::string text = tutor::testing::ReadFile(scratch + "/err");
     if (text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos)
         r.failure = "a sanitizer's report: " + text.substr(0, 2000);
 
     // The trace: at most 5 virtual seconds between two keys, pauses only of the program's lengths.
-    std::ifstream lines(trace);
     long since_key = 0;
-    for (std::string line; std::getline(lines, line);) {
+    for (const std::string& line : tutor::testing::ReadLines(trace)) {
         if (line.rfind("key ", 0) == 0) {
             ++r.keys_played;
             since_key = 0;

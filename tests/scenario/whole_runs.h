@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,11 +163,8 @@ inline RunResult Finish(Child& child) {
     int status = 0;
     ::waitpid(child.pid, &status, 0);
     child.pid = -1;
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (!child.trace.empty()) {
-        std::istringstream lines(ReadFile(child.trace));
-        for (std::string line; std::getline(lines, line);) result.trace.push_back(line);
-    }
+    result.exit_status = ExitStatusOf(status);
+    if (!child.trace.empty()) result.trace = ReadLines(child.trace);
     return result;
 }
 

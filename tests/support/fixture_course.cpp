@@ -40,6 +40,13 @@ std::string ReadFile(const std::string& path) {
     return bytes;
 }
 
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::istringstream text(ReadFile(path));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     const std::string s = ReadFile(path);
     return std::vector<std::uint8_t>(s.begin(), s.end());
@@ -142,6 +149,10 @@ int SpawnWithFiles(const std::vector<std::string>& args, const std::string& out,
     return result;
 }
 
+int ExitStatusOf(int wait_status) {
+    return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
 RunResult RunTutor(const std::string& dir, const std::string& key_script, const RunOptions& options) {
     static int counter = 0;
     const std::string base = dir + "/.run" + std::to_string(++counter);
@@ -165,11 +176,10 @@ RunResult RunTutor(const std::string& dir, const std::string& key_script, const 
     if (SpawnWithFiles(args, out, err, pid) != 0) throw std::runtime_error("cannot start the tutor");
     int status = 0;
     ::waitpid(pid, &status, 0);
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exit_status = ExitStatusOf(status);
     result.out = ReadFile(out);
     result.err = ReadFile(err);
-    std::istringstream lines(ReadFile(trace));
-    for (std::string line; std::getline(lines, line);) result.trace.push_back(line);
+    result.trace = ReadLines(trace);
     return result;
 }
 

@@ -28,6 +28,8 @@ private:
 };
 
 std::string ReadFile(const std::string& path);
+// The lines of a text file without their line ends; none when it cannot be read.
+std::vector<std::string> ReadLines(const std::string& path);
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 void WriteText(const std::string& path, const std::string& text);
@@ -79,6 +81,9 @@ struct RunOptions {
 // Starts a program (looked up on PATH) with standard input from /dev/null and standard output
 // and error into the given files. Returns posix_spawn's result: 0 when it started.
 int SpawnWithFiles(const std::vector<std::string>& args, const std::string& out, const std::string& err, int& pid);
+// A process's exit status from what waitpid gave: the status it exited with, or 128 + the
+// signal that ended it.
+int ExitStatusOf(int wait_status);
 
 // Runs `tutor -C dir --headless --keys <script> --trace <file>` on the folder.
 RunResult RunTutor(const std::string& dir, const std::string& key_script, const RunOptions& options = {});
