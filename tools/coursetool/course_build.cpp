@@ -69,7 +69,7 @@ public:
                                      std::to_string(kLineCapacity));
             return bytes;
         }
-        const tutor::AnswerText normal = tutor::NormalForm(tutor::TextFromBytes<38>(bytes));
+        const tutor::AnswerText normal = tutor::NormalForm(tutor::TextFromBytes<tutor::AnswerText::capacity>(bytes));
         if (normal.empty())
             d_.Error(line.place, "the expected answer is empty once blanks and parentheses are left out: it matches "
                                  "only an empty reply");
