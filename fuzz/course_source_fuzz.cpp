@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (coursetool::ReadCourse("course.toml", course, diagnostics)) {
         const coursetool::CourseFiles files = coursetool::BuildCourse(course, diagnostics);
         if (diagnostics.Errors() == 0) {
-            if (files.menu_table.size() != kMenuTableBytes) Broken("a course built without errors has no whole menu table");
+            if (files.menu_table.size() != kMenuTableBytes)
+                Broken("a course built without errors has no whole menu table");
             for (const auto& bank : files.banks)
                 if (bank.empty() || bank.size() % kChapterBytes != 0 || bank.size() > 4 * kChapterBytes)
                     Broken("a course built without errors has a question bank of no whole chapters");

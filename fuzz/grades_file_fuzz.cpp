@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "course/menu_table.h"
-#include "fixture_course.h"
 #include "engine_target.h"
+#include "fixture_course.h"
 #include "gradebook/grade_reports.h"
 #include "gradebook/grade_tables.h"
 #include "system/record_file.h"

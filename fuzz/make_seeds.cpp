@@ -168,7 +168,8 @@ void PictureSeeds(const std::string& top) {
     ::unlink(scratch);
     Seed("picture", Cat({Word32(0), Word32(0), tutor::testing::ExamplePicture()}));
     Seed("picture", Cat({Word32(0), Word32(0), Bytes(130, 0xFF)}));
-    Seed("picture", Cat({Word32(-1000), Word32(1000), Bytes((tutor::kPictureMaxRecords + 1) * tutor::kPictureRecordSize, 0x7F)}));
+    Seed("picture",
+         Cat({Word32(-1000), Word32(1000), Bytes((tutor::kPictureMaxRecords + 1) * tutor::kPictureRecordSize, 0x7F)}));
     Seed("picture", Cat({Word32(2147483647), Word32(-2147483647 - 1), Bytes(256, 0xC0)}));
     Seed("picture", Cat({Word32(0), Word32(0)}));
 }

@@ -36,7 +36,6 @@
 #include "fixture_course.h"
 #include "system/whole_file.h"
 
-
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

@@ -9,8 +9,7 @@ namespace {
 
 // The texts of the feedback and the correction, as stored (visual order).
 const char* const kPraise[4] = {"** דואמ הפי **", "** דובכה לכ **", "**  יטסטנפ  **", "** דואמ בוט **"};
-const char* const kRebuke[4] = {"   **  ןוכנ אל  **", "   **   .תיעט   **", "   **    ספוא   **",
-                                "   **  תיעט,לבח **"};
+const char* const kRebuke[4] = {"   **  ןוכנ אל  **", "   **   .תיעט   **", "   **    ספוא   **", "   **  תיעט,לבח **"};
 const char* const kCorrectAnswerIs = ": איה הנוכנה הבושתה";
 const char* const kHintLabel = " : זמר";
 const char* const kPressReturn = "< RETURN שקה >";
