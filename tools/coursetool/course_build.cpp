@@ -117,7 +117,8 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
         const SourceSubject& subject = course.subjects[static_cast<std::size_t>(s)];
         const SourceLine item = Builder::Numbered(subject.name, s + 1, course.numbered);
         const std::string stored = b.Text(item, kMenuItemWidth, kMenuCapacity, "the subject's name");
-        b.ClearOf(item, stored, kSubjectRows.name_x, GradesEnd(kSubjectRows), "the subject's name", "the grade columns");
+        b.ClearOf(item, stored, kSubjectRows.name_x, GradesEnd(kSubjectRows), "the subject's name",
+                  "the grade columns");
         subject_menu.items.push_back(stored);
 
         cf::Menu& menu = chapter_menus[static_cast<std::size_t>(s)];
@@ -133,8 +134,8 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
             const SourceChapter& chapter = subject.chapters[static_cast<std::size_t>(c)];
             const SourceLine chapter_item = Builder::Numbered(chapter.name, c + 1, course.numbered);
             const std::string chapter_stored = b.Text(chapter_item, kMenuItemWidth, kMenuCapacity, "the chapter's name");
-            b.ClearOf(chapter_item, chapter_stored, kChapterRows.name_x, GradesEnd(kChapterRows), "the chapter's name",
-                      "the grade columns");
+            b.ClearOf(chapter_item, chapter_stored, kChapterRows.name_x, GradesEnd(kChapterRows),
+                      "the chapter's name", "the grade columns");
             menu.items.push_back(chapter_stored);
 
             if (static_cast<int>(chapter.questions.size()) != kQuestions)
