@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             grade = 0;
         }
         if (grade < 0 || grade > 100) Broken("a chapter grade outside 0-100");
-        for (const ChapterLine& line : CurrentChapter.Lines)
+        for (const ChapterLine& line : CurrentChapter.lines)
             if (line.length > ChapterLine::capacity) Broken("a length above 32 came through the loader");
         if (PendingIoError() != 0) Broken("an input/output error is pending after a whole chapter");
     });

@@ -9,7 +9,7 @@ ChapterRecord CurrentChapter = {};
 void LoadChapter(std::int16_t s, std::int16_t n) {
     ReadRecordAt(QuestionBankFile(s).text, kChapterRecordSize, n - 1, &CurrentChapter);
     // Lines hold at most 32 characters: a larger length from a damaged file is cut to 32.
-    for (ChapterLine& line : CurrentChapter.Lines) line.normalise_length();
+    for (ChapterLine& line : CurrentChapter.lines) line.normalise_length();
 }
 
 void ResetCurrentChapter() { CurrentChapter = ChapterRecord{}; }

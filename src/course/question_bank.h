@@ -26,11 +26,11 @@ inline constexpr int kSolutionLines = 4;  // the answer follows them as the bloc
 using ChapterLine = ScreenText<32>;
 
 struct ChapterRecord {
-    ChapterLine Lines[kChapterLines];
+    ChapterLine lines[kChapterLines];
 
     // Record line k, 1-based.
-    ChapterLine& Line(int k) { return Lines[k - 1]; }
-    const ChapterLine& Line(int k) const { return Lines[k - 1]; }
+    ChapterLine& Line(int k) { return lines[k - 1]; }
+    const ChapterLine& Line(int k) const { return lines[k - 1]; }
 
     // For question q (1-5): text line j (1-5), solution line j (1-4), the answer and the hint.
     ChapterLine& QuestionLine(int q, int j) { return Line(kQuestionTextLines * (q - 1) + j); }

@@ -41,23 +41,24 @@ struct GraphicsState {
     unsigned line_pattern = 0xFFFF;
     int line_thickness = 1;
     int text_size = 1;
-    Framebuffer frame = {};
 };
 
-GraphicsState g;
+GraphicsState g_graphics;
+// The screen's memory, which the platform is handed at every wait.
+Framebuffer& g_frame = ScreenMemory();
 
 char g_message[64];
 
 // Drawing on a closed screen ends the program, as the graphics service always did.
 void RequireOpen() {
-    if (g.open) return;
+    if (g_graphics.open) return;
     WriteConsoleText("BGI Error: Graphics not initialized (use InitGraph)\n");
     EndProgram(1);
 }
 
 void PutPixel(int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= Framebuffer::kWidth || y >= Framebuffer::kHeight) return;
-    g.frame.pixels[y * Framebuffer::kWidth + x] = static_cast<std::uint8_t>(colour);
+    g_frame.pixels[y * Framebuffer::kWidth + x] = static_cast<std::uint8_t>(colour);
 }
 
 // A horizontal run clipped once, for the many lines of the pictures and bars.
@@ -67,7 +68,7 @@ void HorizontalRun(int x1, int x2, int y, int colour) {
     if (x1 < 0) x1 = 0;
     if (x2 >= Framebuffer::kWidth) x2 = Framebuffer::kWidth - 1;
     if (x1 > x2) return;
-    std::memset(&g.frame.pixels[y * Framebuffer::kWidth + x1], static_cast<std::uint8_t>(colour),
+    std::memset(&g_frame.pixels[y * Framebuffer::kWidth + x1], static_cast<std::uint8_t>(colour),
                 static_cast<std::size_t>(x2 - x1 + 1));
 }
 
@@ -75,23 +76,23 @@ void HorizontalRun(int x1, int x2, int y, int colour) {
 
 void initgraph(int& graphdriver, int& graphmode, const char* /*pathtodriver*/) {
     if (graphdriver != CGA || graphmode != CGAC0) {
-        g.status = grInvalidMode;
+        g_graphics.status = grInvalidMode;
         graphdriver = grInvalidMode;
         return;
     }
     const int device = CurrentPlatform().OpenGraphics();
     if (device != grOk) {
-        g.status = device;
+        g_graphics.status = device;
         graphdriver = device;
         return;
     }
-    g = GraphicsState{};
-    g.open = true;
+    g_graphics = GraphicsState{};
+    g_graphics.open = true;
 }
 
 int graphresult() {
-    const int status = g.status;
-    g.status = grOk;
+    const int status = g_graphics.status;
+    g_graphics.status = grOk;
     return status;
 }
 
@@ -120,43 +121,43 @@ const char* grapherrormsg(int errorcode) {
 }
 
 void closegraph() {
-    if (!g.open) return;
+    if (!g_graphics.open) return;
     CurrentPlatform().CloseGraphics();
-    g.open = false;
+    g_graphics.open = false;
 }
 
-void setcolor(int color) { g.colour = color; }
+void setcolor(int color) { g_graphics.colour = color; }
 
-int getcolor() { return g.colour; }
+int getcolor() { return g_graphics.colour; }
 
 void setlinestyle(int linestyle, unsigned upattern, int thickness) {
     RequireOpen();
     if (linestyle < 0 || linestyle > 4 || (thickness != 1 && thickness != 3)) {
-        g.status = grError;
+        g_graphics.status = grError;
         return;
     }
-    g.line_style = linestyle;
-    g.line_pattern = linestyle == 4 ? (upattern & 0xFFFF) : kLinePatterns[linestyle];
-    g.line_thickness = thickness;
+    g_graphics.line_style = linestyle;
+    g_graphics.line_pattern = linestyle == 4 ? (upattern & 0xFFFF) : kLinePatterns[linestyle];
+    g_graphics.line_thickness = thickness;
 }
 
 void setfillstyle(int pattern, int color) {
     RequireOpen();
     if (pattern < 0 || pattern > 11 || color < 0 || color > kMaxColour) {
-        g.status = grError;  // the fill stays as it was
+        g_graphics.status = grError;  // the fill stays as it was
         return;
     }
-    g.fill_pattern = pattern;
-    g.fill_colour = color;
+    g_graphics.fill_pattern = pattern;
+    g_graphics.fill_colour = color;
 }
 
 void settextstyle(int font, int /*direction*/, int charsize) {
     RequireOpen();
     if (font != 0) {
-        g.status = grFontNotFound;  // only the built-in 8 x 8 font is there
+        g_graphics.status = grFontNotFound;  // only the built-in 8 x 8 font is there
         return;
     }
-    g.text_size = charsize < 1 ? 1 : (charsize > 10 ? 10 : charsize);
+    g_graphics.text_size = charsize < 1 ? 1 : (charsize > 10 ? 10 : charsize);
 }
 
 static void PatternLine(int x1, int y1, int x2, int y2);
@@ -164,11 +165,11 @@ static void PatternLine(int x1, int y1, int x2, int y2);
 void line(int x1, int y1, int x2, int y2) {
     RequireOpen();
     // The solid horizontal line of one pixel first: every run of a picture is one.
-    if (y1 == y2 && g.line_thickness == 1 && g.line_pattern == 0xFFFF) {
-        HorizontalRun(x1, x2, y1, g.colour);
+    if (y1 == y2 && g_graphics.line_thickness == 1 && g_graphics.line_pattern == 0xFFFF) {
+        HorizontalRun(x1, x2, y1, g_graphics.colour);
         return;
     }
-    if (g.line_thickness == 3) {
+    if (g_graphics.line_thickness == 3) {
         // Three pixels wide: the line and its two neighbours across it.
         const bool flat = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
         for (int d = -1; d <= 1; ++d)
@@ -179,8 +180,8 @@ void line(int x1, int y1, int x2, int y2) {
 }
 
 static void PatternLine(int x1, int y1, int x2, int y2) {
-    if (y1 == y2 && g.line_pattern == 0xFFFF) {
-        HorizontalRun(x1, x2, y1, g.colour);
+    if (y1 == y2 && g_graphics.line_pattern == 0xFFFF) {
+        HorizontalRun(x1, x2, y1, g_graphics.colour);
         return;
     }
     // Bresenham, both end points included; the pattern repeats every 16 pixels.
@@ -191,7 +192,7 @@ static void PatternLine(int x1, int y1, int x2, int y2) {
     int err = dx - dy;
     int step = 0;
     for (;;) {
-        if (g.line_pattern & (0x8000u >> (step & 15))) PutPixel(x1, y1, g.colour);
+        if (g_graphics.line_pattern & (0x8000u >> (step & 15))) PutPixel(x1, y1, g_graphics.colour);
         ++step;
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * err;
@@ -215,19 +216,19 @@ void bar(int left, int top, int right, int bottom) {
     if (top < 0) top = 0;
     if (bottom >= Framebuffer::kHeight) bottom = Framebuffer::kHeight - 1;
     for (int y = top; y <= bottom; ++y) {
-        if (g.fill_pattern == 1) {
-            HorizontalRun(left, right, y, g.fill_colour);
+        if (g_graphics.fill_pattern == 1) {
+            HorizontalRun(left, right, y, g_graphics.fill_colour);
             continue;
         }
-        const std::uint8_t row = kFillPatterns[g.fill_pattern][y & 7];
+        const std::uint8_t row = kFillPatterns[g_graphics.fill_pattern][y & 7];
         for (int x = left < 0 ? 0 : left; x <= right && x < Framebuffer::kWidth; ++x)
-            PutPixel(x, y, (row & (0x80 >> (x & 7))) ? g.fill_colour : 0);
+            PutPixel(x, y, (row & (0x80 >> (x & 7))) ? g_graphics.fill_colour : 0);
     }
 }
 
 void outtextxy(int x, int y, const std::uint8_t* text, int length) {
     RequireOpen();
-    const int size = g.text_size;
+    const int size = g_graphics.text_size;
     for (int i = 0; i < length; ++i) {
         const std::uint8_t* glyph = kFont8x8[text[i]];
         const int cx = x + i * kCharWidth * size;
@@ -240,16 +241,19 @@ void outtextxy(int x, int y, const std::uint8_t* text, int length) {
                 // Only the glyph's own pixels are set: drawing the same text in colour 0 erases it.
                 for (int sy = 0; sy < size; ++sy)
                     for (int sx = 0; sx < size; ++sx)
-                        PutPixel(cx + col * size + sx, y + row * size + sy, g.colour);
+                        PutPixel(cx + col * size + sx, y + row * size + sy, g_graphics.colour);
             }
         }
     }
 }
 
-const Framebuffer& ScreenFrame() { return g.frame; }
+const Framebuffer& ScreenFrame() { return g_frame; }
 
-bool GraphicsOpen() { return g.open; }
+bool GraphicsOpen() { return g_graphics.open; }
 
-void ResetGraphics() { g = GraphicsState{}; }
+void ResetGraphics() {
+    g_graphics = GraphicsState{};
+    g_frame = Framebuffer{};
+}
 
 }  // namespace tutor

@@ -1,6 +1,5 @@
 #include "system/console.h"
 
-#include "screen/graphics.h"
 #include "system/platform.h"
 #include "system/record_file.h"
 
@@ -8,13 +7,13 @@ namespace tutor {
 
 std::uint8_t WaitForKey() {
     Platform& platform = CurrentPlatform();
-    platform.Present(ScreenFrame(), WaitKind::Key);
+    platform.Present(ScreenMemory(), WaitKind::kKey);
     return static_cast<std::uint8_t>(platform.NextKey() & 0xFF);
 }
 
 void PauseMs(int milliseconds) {
     Platform& platform = CurrentPlatform();
-    platform.Present(ScreenFrame(), WaitKind::Pause);
+    platform.Present(ScreenMemory(), WaitKind::kPause);
     platform.Pause(milliseconds);
 }
 

@@ -27,6 +27,11 @@ Platform* g_platform = &g_no_platform;
 
 }  // namespace
 
+Framebuffer& ScreenMemory() {
+    static Framebuffer frame = {};
+    return frame;
+}
+
 Platform& CurrentPlatform() { return *g_platform; }
 
 void SetPlatform(Platform* platform) { g_platform = platform ? platform : &g_no_platform; }

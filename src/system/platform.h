@@ -18,7 +18,11 @@ struct Framebuffer {
     std::uint8_t at(int x, int y) const { return pixels[y * kWidth + x]; }
 };
 
-enum class WaitKind { Key, Pause };
+// The screen's memory: the one frame the graphics operations draw into, which the key and pause
+// waits hand to the platform.
+Framebuffer& ScreenMemory();
+
+enum class WaitKind { kKey, kPause };
 
 class Platform {
 public:

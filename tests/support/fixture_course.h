@@ -89,7 +89,7 @@ int ExitStatusOf(int wait_status);
 RunResult RunTutor(const std::string& dir, const std::string& key_script, const RunOptions& options = {});
 
 // The key script of the title screen and both introduction screens.
-inline const char* kThroughIntroduction = "   ";
+inline constexpr char kThroughIntroduction[] = "   ";
 
 // A 320 x 200 screen written by --screens: the colour number of every pixel.
 struct Screen {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "fixture_course.h"
+#include "screen/palette.h"
 
 
 namespace tutor::testing {
@@ -194,9 +195,9 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 640; ++x) {
             const std::uint8_t colour = correction.at(x / 2, y / 2);
-            static const std::uint8_t shown[4][3] = {{0, 0, 0}, {0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0x55}};
             const std::uint8_t* rgb = &picture.rgb[static_cast<std::size_t>((y * 640 + x) * 3)];
-            const bool differs = rgb[0] != shown[colour & 3][0] || rgb[1] != shown[colour & 3][1] || rgb[2] != shown[colour & 3][2];
+            const tutor::Rgb shown = tutor::ShownColour(colour);
+            const bool differs = rgb[0] != shown.r || rgb[1] != shown.g || rgb[2] != shown.b;
             wrong += differs;
         }
     EXPECT_EQ(wrong, 0) << "pixels of the window unlike the headless screen; the window is kept as "

@@ -21,7 +21,7 @@ constexpr int kQuestions = tutor::kQuestionsPerChapter;
 
 class Builder {
 public:
-    explicit Builder(Diagnostics& d) : d_(d) {}
+    explicit Builder(Diagnostics& d) : diagnostics_(d) {}
 
     // A text laid out for its place; problems are reported against the source line.
     std::string Text(const SourceLine& line, int width, int capacity, const char* what) {
@@ -31,15 +31,15 @@ public:
         options.width = width;
         const LaidOutText laid = LayOut(line.text, options);
         if (!laid.ok) {
-            d_.Error(Column(line, laid.error_column), std::string(what) + ": " + laid.error);
+            diagnostics_.Error(Column(line, laid.error_column), std::string(what) + ": " + laid.error);
             return {};
         }
         const int length = static_cast<int>(laid.bytes.size());
         if (length > capacity)
-            d_.Error(line.place, std::string(what) + " is " + std::to_string(length) + " characters long; it holds " +
+            diagnostics_.Error(line.place, std::string(what) + " is " + std::to_string(length) + " characters long; it holds " +
                                      std::to_string(capacity));
         else if (length > width)
-            d_.Warning(line.place, std::string(what) + " runs past the right edge of the screen by " +
+            diagnostics_.Warning(line.place, std::string(what) + " runs past the right edge of the screen by " +
                                        std::to_string(length - width) + " characters");
         return laid.bytes;
     }
@@ -52,7 +52,7 @@ public:
         if (first == std::string::npos) return;
         const int at = x + static_cast<int>(first) * kCharWidth;
         if (at < x_free)
-            d_.Warning(line.place, std::string(what) + " stands under " + of + " of the reports (it starts at x = " +
+            diagnostics_.Warning(line.place, std::string(what) + " stands under " + of + " of the reports (it starts at x = " +
                                        std::to_string(at) + ", " + std::to_string(x_free) + " is free): shorten it by " +
                                        std::to_string((x_free - at + kCharWidth - 1) / kCharWidth) + " characters");
     }
@@ -61,24 +61,24 @@ public:
         std::string bytes;
         int bad = 0;
         if (!Utf8ToScreenBytes(line.text, bytes, bad)) {
-            d_.Error(Column(line, bad), "the expected answer holds a character not in the screen's character set");
+            diagnostics_.Error(Column(line, bad), "the expected answer holds a character not in the screen's character set");
             return {};
         }
         if (static_cast<int>(bytes.size()) > kLineCapacity) {
-            d_.Error(line.place, "the expected answer is " + std::to_string(bytes.size()) + " characters long; it holds " +
+            diagnostics_.Error(line.place, "the expected answer is " + std::to_string(bytes.size()) + " characters long; it holds " +
                                      std::to_string(kLineCapacity));
             return bytes;
         }
         const tutor::AnswerText normal = tutor::NormalForm(tutor::TextFromBytes<tutor::AnswerText::capacity>(bytes));
         if (normal.empty())
-            d_.Error(line.place, "the expected answer is empty once blanks and parentheses are left out: it matches "
+            diagnostics_.Error(line.place, "the expected answer is empty once blanks and parentheses are left out: it matches "
                                  "only an empty reply");
         else if (normal.chars[0] == 'Q' || normal.chars[0] == 'C')
-            d_.Warning(line.place, std::string("the expected answer begins with \"") + static_cast<char>(normal.chars[0]) +
+            diagnostics_.Warning(line.place, std::string("the expected answer begins with \"") + static_cast<char>(normal.chars[0]) +
                                        "\": typed at the first try it is taken as the " +
                                        (normal.chars[0] == 'Q' ? "leave" : "hint") + " command");
         if (static_cast<int>(bytes.size()) > kShownAnswerLength)
-            d_.Warning(line.place, "the expected answer is longer than " + std::to_string(kShownAnswerLength) +
+            diagnostics_.Warning(line.place, "the expected answer is longer than " + std::to_string(kShownAnswerLength) +
                                        " characters: the correction screen shows only its first " +
                                        std::to_string(kShownAnswerLength));
         return bytes;
@@ -90,9 +90,9 @@ public:
         return out;
     }
 
-    Diagnostics& d_;
-
 private:
+    Diagnostics& diagnostics_;
+
     static Place Column(const SourceLine& line, int column) {
         // Inside a one-line string the column is the opening quote's plus the character's.
         return Place{line.place.line, line.place.column + column};

@@ -118,7 +118,7 @@ bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem)
             tutor::ChapterRecord record;
             std::memcpy(static_cast<void*>(&record), bank.data() + static_cast<std::size_t>(c - 1) * sizeof record,
                         sizeof record);
-            for (auto& line : record.Lines) line.normalise_length();
+            for (auto& line : record.lines) line.normalise_length();
             for (int q = 1; q <= tutor::kQuestionsPerChapter; ++q) {
                 out << "\n[[subject.chapter.question]]\n";
                 LinesArray(out, "text", &record.QuestionLine(q, 1), tutor::kQuestionTextLines);

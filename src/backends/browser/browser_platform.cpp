@@ -45,7 +45,7 @@ void BrowserPlatform::Present(const Framebuffer& frame, WaitKind kind) {
         *out++ = c.b;
         *out++ = 0xFF;
     }
-    page_present(rgba_, static_cast<int>(sizeof rgba_), kind == WaitKind::Pause ? 1 : 0);
+    page_present(rgba_, static_cast<int>(sizeof rgba_), kind == WaitKind::kPause ? 1 : 0);
 }
 
 int BrowserPlatform::NextKey() {

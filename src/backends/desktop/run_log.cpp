@@ -9,7 +9,7 @@ void RunLog::Waiting(const Framebuffer& frame, WaitKind kind) {
     ++events_;
     if (options_.screens_dir.empty() || screens_failed_) return;
     char name[32];
-    std::snprintf(name, sizeof name, "/%04d-%s.png", events_, kind == WaitKind::Key ? "key" : "pause");
+    std::snprintf(name, sizeof name, "/%04d-%s.png", events_, kind == WaitKind::kKey ? "key" : "pause");
     const std::string problem = WriteScreenPng(options_.screens_dir + name, frame);
     if (!problem.empty()) {
         // The lesson goes on; the screens stop.
