@@ -12,12 +12,13 @@
 //     key_to_frame WINDOW-ID [SAMPLES]
 //
 // prints one line: "samples N median MS p90 MS max MS".
+#include <poll.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -99,7 +100,9 @@ int main(int argc, char** argv) {
         WaitForQuiet(display, damage, 50);
     }
     std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1) + 0.5)]; };
+    const auto at = [&](double q) {
+        return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1) + 0.5)];
+    };
     std::printf("samples %zu median %.3f p90 %.3f max %.3f\n", ms.size(), at(0.5), at(0.9), ms.back());
     XDamageDestroy(display, damage);
     XCloseDisplay(display);

@@ -7,10 +7,11 @@
 // It works in a folder of its own (TUTOR_BENCH_DIR, or work/ beside this program) holding a copy
 // of the sample course and two pictures of 20 full records made here. The folder should be on a
 // disk, not in memory, so that the grades file's flush to the disk costs what it costs a pupil.
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
@@ -322,8 +323,10 @@ void BM_SaveGrades(benchmark::State& state) {
     const double own = timer.MeanNs();
     std::uint8_t table[tutor::kGradesFileBytes];
     std::memset(table, 0xFF, sizeof table);
-    const double flushed = MeanNs(state.iterations(), [&] { WriteBytes(tutor::kGradesFile, table, sizeof table, true); });
-    const double plain = MeanNs(state.iterations(), [&] { WriteBytes(tutor::kGradesFile, table, sizeof table, false); });
+    const double flushed =
+        MeanNs(state.iterations(), [&] { WriteBytes(tutor::kGradesFile, table, sizeof table, true); });
+    const double plain =
+        MeanNs(state.iterations(), [&] { WriteBytes(tutor::kGradesFile, table, sizeof table, false); });
     state.counters["limit_ns"] = flushed;
     state.counters["x_write"] = own / flushed;
     state.counters["fsync_ns"] = flushed - plain;

@@ -1,12 +1,12 @@
 // The course tool's dump of a course written for the old program: the first 1650 bytes of the
 // input (padded when shorter) as f_tab.dat, the rest as every question bank. What the dump
 // writes must always be TOML; the tool then reads it back as a course and builds it.
+#include <toml++/toml.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <toml++/toml.h>
 
 #include "course/menu_table.h"
 #include "course_build.h"

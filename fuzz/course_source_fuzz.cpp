@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kMenuTableBytes = tutor::kMenuRecords * tutor::kMenuRecordSize;
 constexpr std::size_t kChapterBytes = tutor::kChapterRecordSize;
 std::FILE* g_null = nullptr;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     EnterWorkFolder();

@@ -81,7 +81,9 @@ void WriteFile(const char* name, const std::uint8_t* data, std::size_t size) {
     ::close(fd);
 }
 
-void WriteFile(const char* name, const std::vector<std::uint8_t>& bytes) { WriteFile(name, bytes.data(), bytes.size()); }
+void WriteFile(const char* name, const std::vector<std::uint8_t>& bytes) {
+    WriteFile(name, bytes.data(), bytes.size());
+}
 
 void WriteKnownCourse() {
     testing::FixtureCourse().WriteTo(".");

@@ -17,8 +17,7 @@ using testing::TestPlatform;
 
 // Keys for the platform: these, then `fallback` for as many as `budget` more waits. A wait after
 // them ends the run as a used-up key script does (ProgramEnded with 120).
-void GiveKeys(TestPlatform& platform, const std::uint8_t* keys, std::size_t count, int fallback = 13,
-              int budget = 400);
+void GiveKeys(TestPlatform& platform, const std::uint8_t* keys, std::size_t count, int fallback = 13, int budget = 400);
 
 // Makes a fresh folder (in /dev/shm when there is one), changes into it, and removes it at exit.
 // The tutor's files have names without a folder, so every target works there.

@@ -126,7 +126,12 @@ void QuestionSeeds(const std::array<Bytes, 5>& banks) {
             for (int q = 1; q <= 5; ++q) hints = Cat({hints, FromText("c\r"), LineOf(record, 25 + 5 * q), {13}});
             Seed("question_bank", Cat({{mode}, record, hints}));
             Seed("question_bank", Cat({{mode}, record, FromText("q\r")}));
-            Seed("question_bank", Cat({{mode}, record, FromText("ab\x08" "c\x1b\x00\x48" "12345678901234567890123456789\r "), {0, 59, 13}}));
+            Seed("question_bank", Cat({{mode},
+                                       record,
+                                       FromText("ab\x08"
+                                                "c\x1b\x00\x48"
+                                                "12345678901234567890123456789\r "),
+                                       {0, 59, 13}}));
         }
     Bytes long_lines(kChapterRecord, 0);
     for (int k = 0; k < tutor::kChapterLines; ++k) long_lines[static_cast<std::size_t>(k) * kChapterLineBytes] = 0xFF;
@@ -211,10 +216,11 @@ void LayoutSeeds(const coursetool::Course& course) {
 
 void SourceSeeds(const std::string& top) {
     Seed("course_source", ReadAll(top + "/course/sample-course.toml"));
-    Seed("course_source", FromText("title = \"x\"\nleave = \"y\"\n[[subject]]\nname = \"a\"\ntitle = \"b\"\nleave = \"c\"\n"
-                                   "[[subject.chapter]]\nname = \"d\"\n[[subject.chapter.question]]\n"
-                                   "text = [\"t\", { text = \"u\", bidi = false, align = false }]\n"
-                                   "solution = [\"s\"]\nanswer = \"q1\"\nhint = \"h\"\n"));
+    Seed("course_source",
+         FromText("title = \"x\"\nleave = \"y\"\n[[subject]]\nname = \"a\"\ntitle = \"b\"\nleave = \"c\"\n"
+                  "[[subject.chapter]]\nname = \"d\"\n[[subject.chapter.question]]\n"
+                  "text = [\"t\", { text = \"u\", bidi = false, align = false }]\n"
+                  "solution = [\"s\"]\nanswer = \"q1\"\nhint = \"h\"\n"));
     Seed("course_source", FromText("numbered = 3\ntitle = [1]\n[[subject]]\nwhat = 1\n"));
     Seed("course_source", FromText("title = \"unterminated\n"));
 }

@@ -42,10 +42,14 @@ std::string VisualRightToLeft(std::string_view logical_utf8, int width) {
     std::string bytes = Cp862FromUtf8(logical_utf8).value_or("?");
     std::reverse(bytes.begin(), bytes.end());
     for (char& c : bytes) {
-        if (c == '(') c = ')';
-        else if (c == ')') c = '(';
-        else if (c == '[') c = ']';
-        else if (c == ']') c = '[';
+        if (c == '(')
+            c = ')';
+        else if (c == ')')
+            c = '(';
+        else if (c == '[')
+            c = ']';
+        else if (c == ']')
+            c = '[';
     }
     return RightAligned(bytes, width);
 }

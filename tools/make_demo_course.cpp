@@ -3,8 +3,8 @@
 //   make_demo_course DIR
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,10 +15,10 @@ namespace cf = tutor::course_files;
 
 namespace {
 
-constexpr int kMenuWidth = 35;      // items at x = 40 up to the right edge
-constexpr int kTitleWidth = 37;     // the title at x = 20
-constexpr int kLineWidth = 32;      // question and solution lines at x = 30
-constexpr int kHintWidth = 32;      // the hint at x = 10, its label after it
+constexpr int kMenuWidth = 35;   // items at x = 40 up to the right edge
+constexpr int kTitleWidth = 37;  // the title at x = 20
+constexpr int kLineWidth = 32;   // question and solution lines at x = 30
+constexpr int kHintWidth = 32;   // the hint at x = 10, its label after it
 
 std::string Rtl(const std::string& logical, int width) { return cf::VisualRightToLeft(logical, width); }
 std::string Ltr(const std::string& text, int width) { return cf::RightAligned(text, width); }
@@ -221,7 +221,8 @@ int main(int argc, char** argv) {
         menu.title = Rtl(subject.name, kTitleWidth);
         for (std::size_t c = 0; c < subject.chapters.size(); ++c)
             menu.items.push_back(Rtl(std::to_string(c + 1) + ". " + subject.chapters[c], kMenuWidth));
-        menu.items.push_back(Rtl(std::to_string(subject.chapters.size() + 1) + ". " + "חזרה לתפריט הנושאים", kMenuWidth));
+        menu.items.push_back(
+            Rtl(std::to_string(subject.chapters.size() + 1) + ". " + "חזרה לתפריט הנושאים", kMenuWidth));
         const cf::Bytes record = cf::MenuRecordBytes(menu);
         table.insert(table.end(), record.begin(), record.end());
         subject_menu.items.push_back(Rtl(std::to_string(s + 1) + ". " + subject.name, kMenuWidth));

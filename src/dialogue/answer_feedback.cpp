@@ -2,9 +2,9 @@
 
 #include "course/question_bank.h"
 #include "screen/code_page_862.h"
-#include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/screen_places.h"
+#include "system/console.h"
 
 namespace tutor {
 namespace {

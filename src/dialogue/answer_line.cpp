@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "system/console.h"
 #include "screen/graphics.h"
+#include "system/console.h"
 
 namespace tutor {
 namespace {

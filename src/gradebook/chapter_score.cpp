@@ -4,8 +4,8 @@
 
 #include "gradebook/number_text.h"
 #include "screen/code_page_862.h"
-#include "system/console.h"
 #include "screen/graphics.h"
+#include "system/console.h"
 
 namespace tutor {
 namespace {

@@ -4,10 +4,10 @@
 #include "gradebook/grade_tables.h"
 #include "gradebook/number_text.h"
 #include "screen/code_page_862.h"
-#include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
 #include "screen/screen_places.h"
+#include "system/console.h"
 
 namespace tutor {
 namespace {

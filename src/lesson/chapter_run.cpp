@@ -3,10 +3,10 @@
 #include "course/question_bank.h"
 #include "dialogue/ask_question.h"
 #include "gradebook/chapter_score.h"
-#include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
 #include "screen/screen_places.h"
+#include "system/console.h"
 
 namespace tutor {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "screen/code_page_862.h"
-#include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
+#include "system/console.h"
 
 namespace tutor {
 namespace {
@@ -56,7 +56,7 @@ constexpr ScreenLines kScreen1 = Lines({
     "                 .ךתומדקתה רחא בקעמל",
 });
 
-constexpr ScreenLines kScreen2 = WithPiSign(Lines({
+constexpr ScreenLines kScreen2Text = Lines({
     "     תומכסומ המכל ךבל תונפהל וננוצרב",
     "            .הנכותב יוטיב ידיל תואבה",
     "",
@@ -73,7 +73,8 @@ constexpr ScreenLines kScreen2 = WithPiSign(Lines({
     "",
     "  שקמ לע שיקהל שרדית תינכותה ךשמב .4",
     " .תשקבתה אל םא תאז השעת לא .ENTER",
-}), 5);
+});
+constexpr ScreenLines kScreen2 = WithPiSign(kScreen2Text, 5);
 
 void ShowScreen(const ScreenLines& screen) {
     ShowPicture("blank", 0, 0, 0);

@@ -8,9 +8,9 @@
 #include "lesson/chapter_run.h"
 #include "lesson/introduction.h"
 #include "lesson/menu_screen.h"
-#include "system/console.h"
 #include "screen/graphics_start.h"
 #include "screen/picture.h"
+#include "system/console.h"
 
 namespace tutor {
 namespace {

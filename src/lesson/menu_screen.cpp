@@ -2,10 +2,10 @@
 
 #include "course/menu_table.h"
 #include "screen/code_page_862.h"
-#include "system/console.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
 #include "screen/screen_places.h"
+#include "system/console.h"
 
 namespace tutor {
 namespace {

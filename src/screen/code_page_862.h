@@ -11,6 +11,7 @@
 namespace tutor {
 
 // Unicode code point of each code 0x80-0xFF.
+// clang-format off
 inline constexpr char32_t kCp862Upper[128] = {
     // 0x80-0x9A: alef ... tav, final forms in their places
     0x05D0, 0x05D1, 0x05D2, 0x05D3, 0x05D4, 0x05D5, 0x05D6, 0x05D7,
@@ -38,6 +39,7 @@ inline constexpr char32_t kCp862Upper[128] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // The course's sign of pi: code 0xEF, which the code page shows as ∩ (a teacher types it as π;
 // the code page's own pi at 0xE3 is typed ϖ).
@@ -68,10 +70,17 @@ constexpr Utf8Step DecodeUtf8(std::string_view s, std::size_t at) {
     if (b0 < 0x80) return {b0, 1, true};
     int extra = 0;
     char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-    else return {0xFFFD, 1, false};
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else
+        return {0xFFFD, 1, false};
     if (at + static_cast<std::size_t>(extra) >= s.size()) return {0xFFFD, 1, false};
     for (int i = 1; i <= extra; ++i) {
         const std::uint8_t b = byte(at + static_cast<std::size_t>(i));

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
-#include "system/console.h"
 #include "screen/font.h"
+#include "system/console.h"
 
 namespace tutor {
 namespace {
@@ -19,16 +20,16 @@ constexpr unsigned kLinePatterns[4] = {0xFFFF, 0xCCCC, 0xF8F8, 0xF0F0};
 constexpr std::uint8_t kFillPatterns[12][8] = {
     {0, 0, 0, 0, 0, 0, 0, 0},
     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-    {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0},                  // horizontal lines
-    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},      // thin slashes
-    {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},      // thick slashes
-    {0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03, 0x81},      // thick backslashes
-    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},      // thin backslashes
-    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},      // hatch
-    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},      // cross-hatch
-    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},      // interleaved
-    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},      // wide dots
-    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},      // close dots
+    {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0},              // horizontal lines
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // thin slashes
+    {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},  // thick slashes
+    {0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03, 0x81},  // thick backslashes
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // thin backslashes
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // hatch
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // cross-hatch
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // interleaved
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // wide dots
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
 };
 
 struct GraphicsState {
@@ -64,7 +65,7 @@ void PutPixel(int x, int y, int colour) {
 // A horizontal run clipped once, for the many lines of the pictures and bars.
 void HorizontalRun(int x1, int x2, int y, int colour) {
     if (y < 0 || y >= Framebuffer::kHeight) return;
-    if (x1 > x2) { int t = x1; x1 = x2; x2 = t; }
+    if (x1 > x2) std::swap(x1, x2);
     if (x1 < 0) x1 = 0;
     if (x2 >= Framebuffer::kWidth) x2 = Framebuffer::kWidth - 1;
     if (x1 > x2) return;
@@ -114,9 +115,7 @@ const char* grapherrormsg(int errorcode) {
         case -13: return "Invalid font file ()";
         case -14: return "Invalid font number";
         case -15: return "Invalid device number";
-        default:
-            std::snprintf(g_message, sizeof g_message, "Graphics error (%d)", errorcode);
-            return g_message;
+        default: std::snprintf(g_message, sizeof g_message, "Graphics error (%d)", errorcode); return g_message;
     }
 }
 
@@ -196,8 +195,14 @@ static void PatternLine(int x1, int y1, int x2, int y2) {
         ++step;
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * err;
-        if (e2 > -dy) { err -= dy; x1 += sx; }
-        if (e2 < dx) { err += dx; y1 += sy; }
+        if (e2 > -dy) {
+            err -= dy;
+            x1 += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y1 += sy;
+        }
     }
 }
 
@@ -211,8 +216,8 @@ void rectangle(int left, int top, int right, int bottom) {
 
 void bar(int left, int top, int right, int bottom) {
     RequireOpen();
-    if (left > right) { int t = left; left = right; right = t; }
-    if (top > bottom) { int t = top; top = bottom; bottom = t; }
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
     if (top < 0) top = 0;
     if (bottom >= Framebuffer::kHeight) bottom = Framebuffer::kHeight - 1;
     for (int y = top; y <= bottom; ++y) {

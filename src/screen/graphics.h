@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "system/platform.h"
 #include "screen/screen_text.h"
+#include "system/platform.h"
 
 namespace tutor {
 

@@ -1,7 +1,7 @@
 #include "screen/graphics_start.h"
 
-#include "system/console.h"
 #include "screen/graphics.h"
+#include "system/console.h"
 #include "system/runtime_error.h"
 
 namespace tutor {

@@ -86,8 +86,7 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
         code = OpenErrorCode(errno);
         reason = std::strerror(errno);
     }
-    std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be %s: %s", file.name, what,
-                  reason);
+    std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be %s: %s", file.name, what, reason);
     g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
 }

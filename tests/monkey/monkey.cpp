@@ -53,8 +53,8 @@ struct Options {
     int timeout_s = 30;
 };
 
-const char* const kCourseFiles[] = {"f_tab.dat", "ftx1.que", "ftx2.que", "ftx3.que", "ftx4.que", "ftx5.que",
-                                    "forward1.pic", "wolf.pic", "blank.pic", "end.pic"};
+const char* const kCourseFiles[] = {"f_tab.dat", "ftx1.que",     "ftx2.que", "ftx3.que",  "ftx4.que",
+                                    "ftx5.que",  "forward1.pic", "wolf.pic", "blank.pic", "end.pic"};
 
 // The exit statuses the program documents for a headless run.
 const std::set<int> kDocumented = {0, 1, 2, 3, 4, 5, 64, 100, 101, 103, 120};
@@ -217,17 +217,22 @@ void Spoil(std::mt19937_64& random, const std::string& dir, std::vector<std::str
         std::string note = name + ": ";
         if (how < 30 && !bytes.empty()) {
             const int changes = 1 + pick(40);
-            for (int i = 0; i < changes; ++i) bytes[static_cast<std::size_t>(pick(static_cast<int>(bytes.size())))] = static_cast<std::uint8_t>(pick(256));
+            for (int i = 0; i < changes; ++i)
+                bytes[static_cast<std::size_t>(pick(static_cast<int>(bytes.size())))] =
+                    static_cast<std::uint8_t>(pick(256));
             note += std::to_string(changes) + " bytes changed";
         } else if (how < 45 && bytes.size() >= 275) {
             // Counts and lengths: the first bytes of records and lines.
             const int unit = name == "f_tab.dat" ? 275 : 33;
             const int changes = 1 + pick(10);
             for (int i = 0; i < changes; ++i) {
-                const std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(bytes.size() / static_cast<std::size_t>(unit)))) * static_cast<std::size_t>(unit);
+                const std::size_t at =
+                    static_cast<std::size_t>(pick(static_cast<int>(bytes.size() / static_cast<std::size_t>(unit)))) *
+                    static_cast<std::size_t>(unit);
                 bytes[at] = static_cast<std::uint8_t>(pick(256));
                 if (unit == 275) bytes[at + 1] = static_cast<std::uint8_t>(pick(4) ? 0 : pick(256));
-                if (unit == 275 && pick(2)) bytes[at + 2 + static_cast<std::size_t>(pick(7)) * 39] = static_cast<std::uint8_t>(39 + pick(217));
+                if (unit == 275 && pick(2))
+                    bytes[at + 2 + static_cast<std::size_t>(pick(7)) * 39] = static_cast<std::uint8_t>(39 + pick(217));
             }
             note += std::to_string(changes) + " counts or lengths changed";
         } else if (how < 60) {
@@ -354,7 +359,8 @@ RunOutcome Play(const Options& o, const std::string& dir, const std::string& scr
             since_key = 0;
         } else if (line.rfind("pause ", 0) == 0) {
             const long ms = std::strtol(line.c_str() + 6, nullptr, 10);
-            if (ms != 1000 && ms != 1500 && ms != 2000 && r.failure.empty()) r.failure = "a pause of " + line.substr(6) + " ms";
+            if (ms != 1000 && ms != 1500 && ms != 2000 && r.failure.empty())
+                r.failure = "a pause of " + line.substr(6) + " ms";
             r.chapter_grades += ms == 1500;
             since_key += ms;
             if (since_key > 5000 && r.failure.empty()) r.failure = "more than 5 virtual seconds without a key";
@@ -385,7 +391,8 @@ std::string CheckGrades(const std::string& dir, const Bytes& initial, bool prese
     if (present && initial.size() >= 60 && std::equal(file.begin(), file.begin() + 60, initial.begin())) return "";
     for (std::size_t k = 0; k < 30; ++k) {
         const auto w = static_cast<std::int16_t>(file[2 * k] | (file[2 * k + 1] << 8));
-        if (w != -1 && (w < 0 || w > 100)) return "the grades file holds " + std::to_string(w) + ", neither a grade nor no grade";
+        if (w != -1 && (w < 0 || w > 100))
+            return "the grades file holds " + std::to_string(w) + ", neither a grade nor no grade";
     }
     return "";
 }
@@ -394,15 +401,25 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--tutor") o.tutor = value();
-        else if (a == "--course") o.course = value();
-        else if (a == "--seed") { o.seed = std::strtoull(value().c_str(), nullptr, 10); o.seeded = true; }
-        else if (a == "--keys") o.keys = std::strtol(value().c_str(), nullptr, 10);
-        else if (a == "--fuzzed-courses") o.fuzzed = true;
-        else if (a == "--run") o.only_run = std::strtol(value().c_str(), nullptr, 10);
-        else if (a == "--keep") o.keep = value();
-        else if (a == "--timeout") o.timeout_s = static_cast<int>(std::strtol(value().c_str(), nullptr, 10));
-        else return false;
+        if (a == "--tutor")
+            o.tutor = value();
+        else if (a == "--course")
+            o.course = value();
+        else if (a == "--seed") {
+            o.seed = std::strtoull(value().c_str(), nullptr, 10);
+            o.seeded = true;
+        } else if (a == "--keys")
+            o.keys = std::strtol(value().c_str(), nullptr, 10);
+        else if (a == "--fuzzed-courses")
+            o.fuzzed = true;
+        else if (a == "--run")
+            o.only_run = std::strtol(value().c_str(), nullptr, 10);
+        else if (a == "--keep")
+            o.keep = value();
+        else if (a == "--timeout")
+            o.timeout_s = static_cast<int>(std::strtol(value().c_str(), nullptr, 10));
+        else
+            return false;
     }
     return !o.tutor.empty() && !o.course.empty() && o.keys > 0 && o.timeout_s > 0;
 }
@@ -423,8 +440,8 @@ int main(int argc, char** argv) {
         std::printf("monkey: seed %llu, %s%s, run %ld alone\n", static_cast<unsigned long long>(o.seed), what,
                     o.course.c_str(), o.only_run);
     else
-        std::printf("monkey: seed %llu, %s%s, until %ld keys are played\n", static_cast<unsigned long long>(o.seed), what,
-                    o.course.c_str(), o.keys);
+        std::printf("monkey: seed %llu, %s%s, until %ld keys are played\n", static_cast<unsigned long long>(o.seed),
+                    what, o.course.c_str(), o.keys);
     std::fflush(stdout);
 
     char pattern[] = "/tmp/tutor-monkey-XXXXXX";
@@ -472,14 +489,15 @@ int main(int argc, char** argv) {
         keys += r.keys_played;
         grades += r.chapter_grades;
         ++statuses[r.status];
-        for (long i = 0; i < r.keys_played && i < static_cast<long>(script.size()); ++i) seen[script[static_cast<std::size_t>(i)]] = true;
+        for (long i = 0; i < r.keys_played && i < static_cast<long>(script.size()); ++i)
+            seen[script[static_cast<std::size_t>(i)]] = true;
         if (!r.failure.empty()) {
             ++failures;
             const std::string kept = o.keep + "/monkey-failure-" + std::to_string(o.seed) + "-" + std::to_string(run);
             RemoveTree(kept);
             CopyTree(work, kept);
-            std::printf("monkey: FAILED seed %llu run %ld: %s (exit status %d)\n", static_cast<unsigned long long>(o.seed),
-                        run, r.failure.c_str(), r.status);
+            std::printf("monkey: FAILED seed %llu run %ld: %s (exit status %d)\n",
+                        static_cast<unsigned long long>(o.seed), run, r.failure.c_str(), r.status);
             for (const std::string& n : notes) std::printf("  course: %s\n", n.c_str());
             std::printf("  kept in %s; again: monkey --tutor %s --course %s --seed %llu --run %ld%s\n", kept.c_str(),
                         o.tutor.c_str(), o.course.c_str(), static_cast<unsigned long long>(o.seed), run,
@@ -490,8 +508,7 @@ int main(int argc, char** argv) {
     }
     RemoveTree(work);
     for (bool s : seen) codes_seen += s;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("monkey: seed %llu: %ld keys played in %ld runs (%.1f s), %ld of the 256 codes among them, %ld chapter "
                 "grades shown; exit statuses:",
                 static_cast<unsigned long long>(o.seed), keys, runs, seconds, codes_seen, grades);

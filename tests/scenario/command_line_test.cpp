@@ -80,6 +80,7 @@ TEST_F(CommandLine, ABadCommandLineIsRefusedBeforeAnyFileIsTouched) {
         const char* what;
         std::vector<std::string> args;
         const char* says;
+        // clang-format off
     } const cases[] = {
         {"unknown option", {"-C", course.path(), "--headless", "--bogus", "--trace", trace, "--screens", shots},
          "--bogus"},
@@ -99,6 +100,7 @@ TEST_F(CommandLine, ABadCommandLineIsRefusedBeforeAnyFileIsTouched) {
          {"-C", course.path(), "--headless", "--keys", keys, "--screens", shots, "--trace", scratch.file("no/trace")},
          "no/trace"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const RunResult run = RunWith(c.args);
@@ -111,6 +113,7 @@ TEST_F(CommandLine, ABadKeyScriptIsReportedWithItsLineAndColumnBeforeAnyFileIsTo
     struct Case {
         const char* script;
         int line, column;
+        // clang-format off
     } const cases[] = {
         {"123\nab<Foo>", 2, 3},          // unknown name
         {"   <256>", 1, 4},              // code above 255
@@ -118,6 +121,7 @@ TEST_F(CommandLine, ABadKeyScriptIsReportedWithItsLineAndColumnBeforeAnyFileIsTo
         {"  \r\n12<Enter", 2, 3},        // "<" without ">"; CRLF ends a line like LF
         {"<Enter><Esc><F11>", 1, 13},    // columns count the names before
     };
+    // clang-format on
     const std::string trace = scratch.file("trace");
     const std::string shots = scratch.file("shots");
     for (const Case& c : cases) {
@@ -146,6 +150,7 @@ TEST_F(CommandLine, KeysReachTheProgramAsTheirCodesAndTwoCodeKeysSatisfyTwoWaits
     struct Case {
         const char* script;
         std::vector<std::string> trace;
+        // clang-format off
     } const cases[] = {
         // "<", raw codes, alef (a line break between keys is no key), Tab and Escape: the subject
         // menu takes alef as no digit and ends the lesson.
@@ -155,6 +160,7 @@ TEST_F(CommandLine, KeysReachTheProgramAsTheirCodesAndTwoCodeKeysSatisfyTwoWaits
         // scan code, the subject menu; Home the overall report and the end picture.
         {"<F1><Down><Home>", Trace({"key 0", "key 59", "key 0", "key 80", "pause 2000", "key 0", "key 71"})},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const RunResult run = RunTutor(course.path(), c.script);
@@ -168,11 +174,13 @@ TEST_F(CommandLine, AUsedUpKeyScriptEndsTheRunAtTheScreenItWaitsOn) {
     struct Case {
         const char* script;
         std::vector<std::string> screens;
+        // clang-format off
     } const cases[] = {
         {"", {"0001-key.png"}},
         {"  ", {"0001-key.png", "0002-key.png", "0003-key.png"}},
         {"   1", {"0001-key.png", "0002-key.png", "0003-key.png", "0004-key.png", "0005-pause.png", "0006-key.png"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.script + "\"");
         TempDir dir;

@@ -111,7 +111,7 @@ TEST(QuestionBankErrors, ABankThatCannotBeOpenedStopsTheRunAtTheFirstQuestionScr
         FixtureCourse().WriteTo(dir.path());
         c.spoil(dir.file("ftx2.que"));
         std::string keys = "   ";
-        keys += "25 ";                          // subject 2's chapter menu comes from the menu table: no error
+        keys += "25 ";                             // subject 2's chapter menu comes from the menu table: no error
         keys += "11" + RightAnswers(1, 1) + "5 ";  // subject 1 is not disturbed, and its report saves
         keys += "21" + RightAnswers(2, 1) + "5 6  ";
         const RunResult run = RunTutor(dir.path(), keys);

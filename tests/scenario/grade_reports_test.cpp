@@ -27,6 +27,7 @@ TEST(ChapterScoreScreen, ShowsCountAndGradeForOneAndAHalfSecondsAndStoresTheGrad
     struct Case {
         const char* plan;
         int correct, grade;
+        // clang-format off
     } const cases[] = {
         {"RRRRR", 5, 100},  // 20 points a right answer
         {"HRRRW", 4, 75},   // less 5 a hint, also on a right answer
@@ -36,10 +37,12 @@ TEST(ChapterScoreScreen, ShowsCountAndGradeForOneAndAHalfSecondsAndStoresTheGrad
         {"Hhhhh", 1, 0},  // not -5
         {"WWWWW", 0, 0},
     };
+    // clang-format on
     const FixtureCourse course;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plan);
-        const auto lesson = RunLesson(course, std::string(kThroughIntroduction) + "1" + ChapterKeys(1, 2, c.plan) + "5 6  ");
+        const auto lesson =
+            RunLesson(course, std::string(kThroughIntroduction) + "1" + ChapterKeys(1, 2, c.plan) + "5 6  ");
         EXPECT_EQ(lesson->run.exit_status, 0) << lesson->run.err;
         // After the fifth question's pause, the score's pause; then the chapter menu.
         const int score = EventOf(lesson->run, "pause 1500");
@@ -62,7 +65,8 @@ TEST(SubjectReport, ListsPreviousAndPresentChapterGradesAndTheRoundedSubjectGrad
     const auto lesson = RunLesson(course, keys, start);
     ASSERT_EQ(lesson->run.exit_status, 120) << lesson->run.err;
     // (80 + 75 + 0) / 3 = 51.67, shown as 52; previous grades outside 0-100 show "-".
-    EXPECT_TRUE(Shows(lesson->last(), ReportScreen(course.chapter_menus[0], false, {80, 75, -1, 0}, {90, -1, -1, 0}, 52)));
+    EXPECT_TRUE(
+        Shows(lesson->last(), ReportScreen(course.chapter_menus[0], false, {80, 75, -1, 0}, {90, -1, -1, 0}, 52)));
     // Saved before the report waits: the present run's table with the new subject grade.
     EXPECT_EQ(lesson->grades(), Words(GradeTable({{1, 0, 52}, {1, 1, 80}, {1, 2, 75}, {1, 4, 0}})));
 }
@@ -72,6 +76,7 @@ TEST(SubjectReport, FormsTheSubjectGradeFromThePresentChapterGradesOnly) {
         const char* name;
         std::array<const char*, 4> plans;  // chapters 1-4; "" for a chapter not run
         int subject_grade;
+        // clang-format off
     } const cases[] = {
         {"85 and 90 give 87.5, rounded up", {"HHHRR", "HHRRR", "", ""}, 88},
         {"100 and a left chapter", {"", "RRRRR", "", "Q"}, 50},
@@ -79,6 +84,7 @@ TEST(SubjectReport, FormsTheSubjectGradeFromThePresentChapterGradesOnly) {
         {"only zeros give no grade", {"Q", "WWWWW", "", ""}, -1},
         {"no chapter run", {"", "", "", ""}, -1},
     };
+    // clang-format on
     const FixtureCourse course;
     // Grades of an earlier run do not count.
     const cf::Bytes start = cf::GradesBytes(GradeTable({{3, 0, 20}, {3, 1, 20}, {3, 2, 20}, {3, 3, 20}, {3, 4, 20}}));
@@ -110,7 +116,8 @@ TEST(Reports, ThePreviousColumnKeepsTheStartUpGradesAfterASave) {
     // The second report of subject 1: the file now holds this run's table, the report still the old one.
     const auto second = RunLesson(course, first_visit + "15", start);
     ASSERT_EQ(second->run.exit_status, 120) << second->run.err;
-    EXPECT_TRUE(Shows(second->last(), ReportScreen(course.chapter_menus[0], false, {100, -1, -1, -1}, {45, 50, -1, 30}, 100)));
+    EXPECT_TRUE(
+        Shows(second->last(), ReportScreen(course.chapter_menus[0], false, {100, -1, -1, -1}, {45, 50, -1, 30}, 100)));
     EXPECT_EQ(second->grades(), Words(GradeTable({{1, 0, 100}, {1, 1, 100}})));
 
     const auto overall = RunLesson(course, first_visit + "6", start);
@@ -130,6 +137,7 @@ TEST(OverallReport, ListsTheSubjectGradesAndTheirRoundedMean) {
         std::string keys;
         std::vector<int> present;
         int overall;
+        // clang-format off
     } const cases[] = {
         {"no subject visited", "6", {-1, -1, -1, -1, -1}, -1},
         {"80 and 65 give 72.5, rounded up",
@@ -141,6 +149,7 @@ TEST(OverallReport, ListsTheSubjectGradesAndTheirRoundedMean) {
          {80, -1, -1, -1, -1},
          80},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto lesson = RunLesson(course, std::string(kThroughIntroduction) + c.keys, start);
@@ -162,6 +171,7 @@ TEST(GradesFile, HoldsWhatTheRoadLeftInIt) {
         std::optional<cf::Bytes> start;
         std::string keys;  // after the introduction; every road ends the program
         cf::Bytes saved;
+        // clang-format off
     } const cases[] = {
         {"no file: created without grades", std::nullopt, "6  ", no_grades},
         {"no subject entered: the file is left as it was", earlier, "6  ", earlier},
@@ -180,6 +190,7 @@ TEST(GradesFile, HoldsWhatTheRoadLeftInIt) {
              return b;
          }()},
     };
+    // clang-format on
     const FixtureCourse course;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

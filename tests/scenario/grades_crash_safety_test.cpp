@@ -56,8 +56,8 @@ std::vector<std::string> Arguments(const std::string& course, const std::string&
 
 struct Fixture {
     TempDir course, scratch;
-    std::vector<std::uint8_t> initial;                 // the grades file before the run (empty: none)
-    std::vector<std::vector<std::uint8_t>> tables;     // the file after save 0 (none yet), 1, 2, ...
+    std::vector<std::uint8_t> initial;              // the grades file before the run (empty: none)
+    std::vector<std::vector<std::uint8_t>> tables;  // the file after save 0 (none yet), 1, 2, ...
 };
 
 // Makes the course and finds the table each save writes, by running the keys up to it.
@@ -88,9 +88,9 @@ void Prepare(Fixture& f, bool with_file) {
 }
 
 struct Tally {
-    int killed = 0;          // runs that the kill found still running
-    int before_any = 0;      // the file as before the run (or no file yet)
-    int creating = 0;        // a file being created: a prefix of the table of no grades
+    int killed = 0;      // runs that the kill found still running
+    int before_any = 0;  // the file as before the run (or no file yet)
+    int creating = 0;    // a file being created: a prefix of the table of no grades
     std::map<int, int> after_save;
     int damaged = 0;
 };
@@ -127,8 +127,10 @@ void KillAtRandomMoments(Fixture& f, bool with_file, long iterations, unsigned s
         for (std::size_t n = 0; n < f.tables.size() && !known; ++n)
             if (file == f.tables[n]) {
                 known = true;
-                if (n == 0) ++tally.before_any;
-                else ++tally.after_save[static_cast<int>(n)];
+                if (n == 0)
+                    ++tally.before_any;
+                else
+                    ++tally.after_save[static_cast<int>(n)];
             }
         if (known) continue;
         // Only a file being created may be short, and then it holds nothing but no grades, which
@@ -162,7 +164,8 @@ TEST(GradesCrashSafety, AKilledRunLeavesTheTableBeforeOrAfterASaveNeverAMix) {
         Fixture f;
         ASSERT_NO_FATAL_FAILURE(Prepare(f, with_file));
         Tally tally;
-        ASSERT_NO_FATAL_FAILURE(KillAtRandomMoments(f, with_file, with_file ? iterations : iterations / 3, seed, tally));
+        ASSERT_NO_FATAL_FAILURE(
+            KillAtRandomMoments(f, with_file, with_file ? iterations : iterations / 3, seed, tally));
         Report(with_file ? "with a grades file" : "without a grades file", with_file ? iterations : iterations / 3,
                seed, tally);
         EXPECT_EQ(tally.damaged, 0);

@@ -42,6 +42,7 @@ struct Line {
     int y;
     const char* text;
 };
+// clang-format off
 inline const Line kIntroduction1[] = {
     {10, "   רותפל םכדיב עיסת רשא הנכות םכינפב"},
     {20, " תורגב 'חי 4-5 לש המרב תויטמתמ תויעב"},
@@ -57,6 +58,8 @@ inline const Line kIntroduction1[] = {
     {160, "                 .ךתומדקתה רחא בקעמל"},
     {185, "        --- RETURN לע שקה ---"},
 };
+// clang-format on
+// clang-format off
 inline const Line kIntroduction2[] = {
     {10, "     תומכסומ המכל ךבל תונפהל וננוצרב"},
     {20, "            .הנכותב יוטיב ידיל תואבה"},
@@ -71,6 +74,7 @@ inline const Line kIntroduction2[] = {
     {160, " .תשקבתה אל םא תאז השעת לא .ENTER"},
     {185, "        --- RETURN לע שקה ---"},
 };
+// clang-format on
 }  // namespace texts
 
 // An expected screen: colour numbers drawn the way the tutor draws, clipped to 320 x 200.
@@ -138,8 +142,8 @@ inline ::testing::AssertionResult ShowsIn(const Screen& screen, const Canvas& ex
         for (int x = x1; x <= x2; ++x)
             if (screen.at(x, y) != expected.at(x, y)) {
                 if (differing < 6)
-                    where << " (" << x << "," << y << ") is " << int(screen.at(x, y)) << ", not " << int(expected.at(x, y))
-                          << ";";
+                    where << " (" << x << "," << y << ") is " << int(screen.at(x, y)) << ", not "
+                          << int(expected.at(x, y)) << ";";
                 ++differing;
             }
     if (differing == 0) return ::testing::AssertionSuccess();
@@ -153,7 +157,8 @@ inline ::testing::AssertionResult Shows(const Screen& screen, const Canvas& expe
 // --- Expected screens of the fixture course -------------------------------------------------
 
 inline const cf::Question& QuestionOf(const FixtureCourse& course, int s, int c, int q) {
-    return course.banks[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(q - 1)];
+    return course
+        .banks[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(q - 1)];
 }
 
 // A menu as ChooseFromMenu shows it while it waits for the key. The fixture's menu picture lies
@@ -176,7 +181,8 @@ inline Canvas QuestionScreen(const FixtureCourse& course, int s, int c, int q) {
     k.Bar(1, 1, 310, 10, 0).Bar(1, 1, 10, 190, 0).Bar(300, 1, 310, 190, 0).Bar(1, 180, 310, 190, 0);
     const bool compact = s == 3 && c >= 3;
     for (int j = 1; j <= 5; ++j)
-        k.Text(30, compact ? 10 + 8 * j : 10 + 10 * j, QuestionOf(course, s, c, q).text[static_cast<std::size_t>(j - 1)], 2);
+        k.Text(30, compact ? 10 + 8 * j : 10 + 10 * j,
+               QuestionOf(course, s, c, q).text[static_cast<std::size_t>(j - 1)], 2);
     return k.Text(153, 80, "> ", 14);
 }
 
@@ -268,9 +274,7 @@ inline int EventOf(const RunResult& run, std::string_view line, int occurrence =
 }
 
 // The screen the program was waiting on when the key script ran out.
-inline Screen LastScreen(const RunResult& run) {
-    return ScreenOfEvent(run, static_cast<int>(ScreenNames(run).size()));
-}
+inline Screen LastScreen(const RunResult& run) { return ScreenOfEvent(run, static_cast<int>(ScreenNames(run).size())); }
 
 inline std::vector<std::int16_t> GradeWords(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadBytes(path);

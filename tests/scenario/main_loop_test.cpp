@@ -43,10 +43,12 @@ TEST(MainLoop, KeysThatAreNoSubjectEndTheProgram) {
     struct Case {
         const char* key;
         int code;
+        // clang-format off
     } const cases[] = {
         {"6", '6'}, {"7", '7'}, {"8", '8'}, {"9", '9'}, {"<Enter>", 13}, {"<Esc>", 27},
         {"a", 'a'}, {"<Space>", ' '}, {"+", '+'}, {"-", '-'},
     };
+    // clang-format on
     const FixtureCourse course;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -56,8 +58,8 @@ TEST(MainLoop, KeysThatAreNoSubjectEndTheProgram) {
         EXPECT_EQ(lesson->run.err, "");
         // The overall report and the end picture take one key each.
         EXPECT_EQ(lesson->run.trace, ThroughIntroduction().Key(c.code).Pause(2000).Keys("  ").lines);
-        EXPECT_TRUE(Shows(lesson->screen(6), ReportScreen(course.subject_menu, true, {-1, -1, -1, -1, -1},
-                                                          {70, -1, -1, -1, -1}, -1)));
+        EXPECT_TRUE(Shows(lesson->screen(6),
+                          ReportScreen(course.subject_menu, true, {-1, -1, -1, -1, -1}, {70, -1, -1, -1, -1}, -1)));
         EXPECT_TRUE(Shows(lesson->screen(7), EndScreen()));
         // Nothing saves at the end of the program.
         EXPECT_EQ(lesson->grade_bytes(), SomeGrades());
@@ -98,10 +100,12 @@ TEST(MainLoop, KeysThatAreNoChapterLeaveTheSubjectThroughItsSavedReport) {
     struct Case {
         const char* key;
         std::vector<int> codes;  // the codes the key delivers
+        // clang-format off
     } const cases[] = {
         {"5", {'5'}}, {"6", {'6'}}, {"9", {'9'}}, {"<Enter>", {13}}, {"<Esc>", {27}}, {"x", {'x'}},
         {"<Up>", {0, 72}},  // the zero leaves, the scan code ends the report
     };
+    // clang-format on
     const FixtureCourse course;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -114,8 +118,8 @@ TEST(MainLoop, KeysThatAreNoChapterLeaveTheSubjectThroughItsSavedReport) {
         expected.Key(c.codes.size() == 2 ? c.codes[1] : ' ');
         expected.Key('6').Pause(2000).Keys("  ");
         EXPECT_EQ(lesson->run.trace, expected.lines);
-        EXPECT_TRUE(Shows(lesson->screen(8), ReportScreen(course.chapter_menus[1], false, {-1, -1, -1, -1},
-                                                          {-1, -1, 45, -1}, -1)));
+        EXPECT_TRUE(Shows(lesson->screen(8),
+                          ReportScreen(course.chapter_menus[1], false, {-1, -1, -1, -1}, {-1, -1, 45, -1}, -1)));
         EXPECT_TRUE(Shows(lesson->screen(9), MenuScreen(course.subject_menu)));
         // The report saved the present run's table, in which nothing has a grade.
         EXPECT_EQ(lesson->grades(), Words(GradeTable({})));
@@ -128,6 +132,7 @@ TEST(MainLoop, AKeyOfTwoCodesServesTwoWaits) {
         const char* name;
         const char* keys;
         std::vector<std::string> trace;
+        // clang-format off
     } const cases[] = {
         {"at the subject menu: the zero ends the program, the scan code ends the overall report",
          "   <F1> ", ThroughIntroduction().Key(0).Pause(2000).Key(59).Key(' ').lines},
@@ -135,6 +140,7 @@ TEST(MainLoop, AKeyOfTwoCodesServesTwoWaits) {
          "   15<Down>  ",
          ThroughIntroduction().Key('1').Pause(2000).Key('5').Pause(2000).Key(0).Key(80).Pause(2000).Keys("  ").lines},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto lesson = RunLesson(course, c.keys);

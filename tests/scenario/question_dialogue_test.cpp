@@ -14,7 +14,9 @@ const char* const kCorrectAnswerIs = ": איה הנוכנה הבושתה";
 const char* const kHintLabel = " : זמר";
 const char* const kPressReturn = "< RETURN שקה >";
 
-std::string ToChapter(int s, int c) { return std::string(kThroughIntroduction) + std::to_string(s) + std::to_string(c); }
+std::string ToChapter(int s, int c) {
+    return std::string(kThroughIntroduction) + std::to_string(s) + std::to_string(c);
+}
 
 // The event right after the first Enter typed in the chapter (the chapter choice is event 6).
 int EventAfterEnter(const Lesson& lesson, int occurrence = 1) {
@@ -95,6 +97,7 @@ TEST(AnswerLine, EchoesAndErasesThroughAWholeRun) {
         const char* keys;  // typed before Enter; the answer of question 1.1.1 is 111
         const char* line;  // what stays on the answer line
         bool right = true;
+        // clang-format off
     } const cases[] = {
         // Keys the line erases with or passes over.
         {"plain", "111", "111"},
@@ -115,6 +118,7 @@ TEST(AnswerLine, EchoesAndErasesThroughAWholeRun) {
         {"a and b, erase, c", "ab<Backspace>c", "ac", false},
         {"blanks are stored but draw nothing", " 1 1 1", " 1 1 1", true},
     };
+    // clang-format on
     const FixtureCourse course;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +183,8 @@ TEST(LeaveCommand, EndsTheChapterWithGradeZeroAndNoScore) {
 
 TEST(LeaveCommand, LeavingAtTheFifthQuestionGivesZeroAfterFourRightAnswers) {
     const FixtureCourse course;
-    const auto lesson = RunLesson(course, std::string(kThroughIntroduction) + "1" + ChapterKeys(1, 3, "RRRRQ") + "5 6  ");
+    const auto lesson =
+        RunLesson(course, std::string(kThroughIntroduction) + "1" + ChapterKeys(1, 3, "RRRRQ") + "5 6  ");
     EXPECT_EQ(lesson->run.exit_status, 0) << lesson->run.err;
     EXPECT_EQ(EventOf(lesson->run, "pause 1000", 5), EventAfterEnter(*lesson, 5));
     EXPECT_EQ(EventOf(lesson->run, "pause 1500"), 0) << "no score after leaving";
@@ -211,6 +216,7 @@ TEST(HintCommand, TheSecondReplyIsAlwaysJudgedAsAnAnswer) {
         const char* first;
         const char* second;
         bool right;
+        // clang-format off
     } const cases[] = {
         {"q after a hint is a wrong answer", "111", "c", "q", false},
         {"c after a hint is a wrong answer", "111", "c", "c", false},
@@ -218,12 +224,14 @@ TEST(HintCommand, TheSecondReplyIsAlwaysJudgedAsAnAnswer) {
         {"an answer that begins with c is a hint request first", "cos x", "cos x", "COS(X)", true},
         {"an answer that begins with q can be given after a hint", "Q1", "c", "q1", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureCourse course;
         course.question(1, 1, 1).answer = c.expected_answer;
         const std::string correction_key = c.right ? "" : " ";
-        const auto lesson = RunLesson(course, ToChapter(1, 1) + c.first + "<Enter>" + c.second + "<Enter>" + correction_key);
+        const auto lesson =
+            RunLesson(course, ToChapter(1, 1) + c.first + "<Enter>" + c.second + "<Enter>" + correction_key);
         ASSERT_EQ(lesson->run.exit_status, 120) << lesson->run.err;
         EXPECT_EQ(JudgedRight(*lesson, EventAfterEnter(*lesson, 2)), c.right);
         // Either way the chapter goes on with question 2.
@@ -254,7 +262,9 @@ TEST(Feedback, PraiseAndRebukeLinesFollowTheFixedSequenceOfTheRun) {
     const FixtureCourse course;
     // Right and wrong answers over three chapters; the k-th feedback of the run draws text
     // 0, 0, 1, 0, 2, 1, 1, 3, 3, 0, 2 of its own table.
-    const std::string plan = "RWRWR" "WRRWW" "W";
+    const std::string plan = "RWRWR"
+                             "WRRWW"
+                             "W";
     const int text_number[] = {0, 0, 1, 0, 2, 1, 1, 3, 3, 0, 2};
     const std::string keys = std::string(kThroughIntroduction) + "1" + ChapterKeys(1, 1, plan.substr(0, 5)) +
                              ChapterKeys(1, 2, plan.substr(5, 5)) + ChapterKeys(1, 3, plan.substr(10));
@@ -277,12 +287,14 @@ TEST(Correction, ShowsTheAnswerCutTo14CharactersAndTheSolutionAndWaits) {
     struct Case {
         int s, c;
         const char* answer;
+        // clang-format off
     } const cases[] = {
         {1, 1, "2(x + y) - Abcdef"},  // shown as stored, cut to "2(x + y) - Abc"
         {3, 3, "2(x + y) - Abcdef"},  // solution lines 8 pixels apart
         {3, 4, "12345678901234"},      // exactly 14 characters
         {2, 2, "7"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.s) + "." + std::to_string(c.c) + " " + c.answer);
         FixtureCourse course;
@@ -301,8 +313,8 @@ TEST(Correction, TheWholeAnswerLineIsJudgedAndComesBackWithTheNextLoad) {
     EXPECT_FALSE(JudgedRight(*cut, EventAfterEnter(*cut)));
 
     // Wrong first (the correction shortens the line in memory), then the chapter again.
-    const std::string keys = std::string(kThroughIntroduction) + "1" + ChapterKeys(1, 1, "WRRRR") + "1" +
-                             "2(x+y)-abcdef<Enter>";
+    const std::string keys =
+        std::string(kThroughIntroduction) + "1" + ChapterKeys(1, 1, "WRRRR") + "1" + "2(x+y)-abcdef<Enter>";
     const auto again = RunLesson(course, keys);
     EXPECT_TRUE(JudgedRight(*again, EventAfterEnter(*again, 6)));
 }
@@ -312,10 +324,12 @@ TEST(Correction, TheSecondCodeOfAKeyAtTheWaitStartsTheNextAnswer) {
         const char* name;
         const char* keys;  // at the correction wait and then for question 2
         const char* line;
+        // clang-format off
     } const cases[] = {
         {"F1: its scan code 59 is the character ;", "<F1>2<Enter>", ";2"},
         {"a second code below 30 is an erase on the empty line", "<0><8>;2<Enter>", ";2"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureCourse course;

@@ -40,8 +40,8 @@ TEST_F(TypicalRoad, AWholeLessonEndsWithExitZeroAndSavedGrades) {
     // Title, two introduction screens, the menus with their two-second frames, five questions
     // each followed by one second, the score for 1.5 seconds.
     std::vector<std::string> trace(run.trace.begin(), run.trace.begin() + 7);
-    EXPECT_EQ(trace, (std::vector<std::string>{"key 32", "key 32", "key 32", "key 49", "pause 2000", "key 49",
-                                               "pause 2000"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"key 32", "key 32", "key 32", "key 49", "pause 2000", "key 49", "pause 2000"}));
     int pauses_1000 = 0, pauses_1500 = 0;
     for (const std::string& line : run.trace) {
         pauses_1000 += line == "pause 1000";

@@ -26,8 +26,8 @@ namespace tutor::testing::runs {
 inline ::testing::AssertionResult StoppedBy(const RunResult& run, int code, const std::string& picture) {
     const std::string head = "No errorRuntime error " + std::to_string(code) + " at ";
     if (run.exit_status != code)
-        return ::testing::AssertionFailure() << "exit status " << run.exit_status << ", not " << code
-                                             << "; stdout: \"" << run.out << "\"; stderr: " << run.err;
+        return ::testing::AssertionFailure() << "exit status " << run.exit_status << ", not " << code << "; stdout: \""
+                                             << run.out << "\"; stderr: " << run.err;
     if (run.out.rfind(head, 0) != 0)
         return ::testing::AssertionFailure() << "stdout \"" << run.out << "\" does not begin with \"" << head << "\"";
     if (run.out.size() < head.size() + 2 || run.out.compare(run.out.size() - 2, 2, ".\n") != 0)

@@ -228,7 +228,8 @@ std::vector<std::string> ScreenNames(const RunResult& run) {
 
 Screen ScreenOfEvent(const RunResult& run, int n) {
     const std::vector<std::string> names = ScreenNames(run);
-    if (n < 1 || n > static_cast<int>(names.size())) throw std::runtime_error("no screen for event " + std::to_string(n));
+    if (n < 1 || n > static_cast<int>(names.size()))
+        throw std::runtime_error("no screen for event " + std::to_string(n));
     return LoadScreen(run.screens + "/" + names[static_cast<std::size_t>(n - 1)]);
 }
 

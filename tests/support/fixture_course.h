@@ -69,7 +69,7 @@ struct RunResult {
     std::string out;       // standard output
     std::string err;       // standard error
     std::vector<std::string> trace;
-    std::string screens;   // the screens folder, when asked for
+    std::string screens;  // the screens folder, when asked for
 };
 
 struct RunOptions {

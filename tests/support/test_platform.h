@@ -26,7 +26,7 @@ public:
     std::deque<int> keys;
     std::string console;
     std::vector<std::string> diagnostics;
-    std::vector<std::string> events;  // "key N" and "pause MS", as the trace has them
+    std::vector<std::string> events;         // "key N" and "pause MS", as the trace has them
     std::vector<std::string> files_changed;  // each close of a file the program changed
     int presents = 0;
     long long clock_ms = 0;

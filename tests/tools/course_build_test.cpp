@@ -18,7 +18,8 @@ using tutor::testing::TempDir;
 std::string CourseSource(const std::string& last_question = "") {
     std::string s = "title = \"תפריט נושאים\"\nleave = \"סיום\"\n";
     for (int subject = 1; subject <= 5; ++subject) {
-        s += "\n[[subject]]\nname = \"נושא " + std::to_string(subject) + "\"\ntitle = \"פרקי הנושא\"\nleave = \"חזרה\"\n";
+        s += "\n[[subject]]\nname = \"נושא " + std::to_string(subject) +
+             "\"\ntitle = \"פרקי הנושא\"\nleave = \"חזרה\"\n";
         s += "[[subject.chapter]]\nname = \"פרק ראשון\"\n";
         for (int q = 1; q <= 5; ++q) {
             s += "[[subject.chapter.question]]\n";
@@ -49,7 +50,8 @@ Built Build(const std::string& source) {
     tutor::testing::WriteText(dir.file("course.toml"), source);
     Built built;
     Course course;
-    if (ReadCourse(dir.file("course.toml"), course, built.diagnostics)) built.files = BuildCourse(course, built.diagnostics);
+    if (ReadCourse(dir.file("course.toml"), course, built.diagnostics))
+        built.files = BuildCourse(course, built.diagnostics);
     return built;
 }
 
@@ -121,7 +123,8 @@ TEST(CourseBuild, MenusThatDoNotFitTheGradeBookOrTheReports) {
     std::string wide = source;
     wide.replace(wide.find("נושא 1"), std::string("נושא 1").size(), "נושא ארוך מאוד מאוד מאוד מאוד");
     const std::string messages = Build(wide).Messages();
-    EXPECT_NE(messages.find("warning: the subject's name stands under the grade columns"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("warning: the subject's name stands under the grade columns"), std::string::npos)
+        << messages;
 }
 
 TEST(CourseDump, AHandMadeCourseDumpsToReadableTextAndBuildsBack) {

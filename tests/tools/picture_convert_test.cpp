@@ -55,7 +55,8 @@ TEST(PictureConvert, PicturesThatDoNotFitAreRefused) {
 
     const auto five = Image(10, 2, [](int x, int) { return static_cast<std::uint8_t>(x == 7 ? 5 : 0); });
     ASSERT_EQ(tutor::WriteIndexedPng(dir.file("five.png"), five.data(), 10, 2), "");
-    EXPECT_NE(PngToPicture(dir.file("five.png"), dir.file("f.pic")).find("(7, 0) has palette index 5"), std::string::npos);
+    EXPECT_NE(PngToPicture(dir.file("five.png"), dir.file("f.pic")).find("(7, 0) has palette index 5"),
+              std::string::npos);
 
     tutor::testing::WriteText(dir.file("not.png"), "plain text");
     EXPECT_NE(PngToPicture(dir.file("not.png"), dir.file("n.pic")).find("not a readable PNG"), std::string::npos);

@@ -62,8 +62,10 @@ TEST_F(CourseLoaderTest, FailedLoadsLeavePendingErrors) {
         course.WriteTo(dir.path());
         std::vector<std::uint8_t> bytes = testing::ReadBytes("f_tab.dat");
         bytes.resize(static_cast<std::size_t>(c.size < 0 ? 0 : c.size), 0);
-        if (c.size < 0) ::unlink("f_tab.dat");
-        else testing::WriteBytes(dir.file("f_tab.dat"), bytes);
+        if (c.size < 0)
+            ::unlink("f_tab.dat");
+        else
+            testing::WriteBytes(dir.file("f_tab.dat"), bytes);
         if (c.read_only) testing::MarkReadOnly(dir.file("f_tab.dat"));
         std::memset(static_cast<void*>(&CurrentMenu), 0xAA, sizeof CurrentMenu);
         CurrentMenu.SetItemCount(2);
@@ -85,8 +87,8 @@ TEST_F(CourseLoaderTest, FailedLoadsLeavePendingErrors) {
 
 TEST_F(CourseLoaderTest, OutOfRangeLengthsAndCountsAreCut) {
     std::vector<std::uint8_t> table = testing::ReadBytes("f_tab.dat");
-    table[1375] = 200;              // ItemCount 200
-    table[1375 + 2] = 255;          // title length 255
+    table[1375] = 200;      // ItemCount 200
+    table[1375 + 2] = 255;  // title length 255
     testing::WriteBytes(dir.file("f_tab.dat"), table);
     LoadMenu(6);
     EXPECT_EQ(CurrentMenu.ItemCount(), 6);

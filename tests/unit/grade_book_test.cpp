@@ -23,6 +23,7 @@ TEST(AverageGrade, RoundedMeanOfTheGradesThatCount) {
     struct Case {
         std::vector<std::int16_t> chapters;
         std::int16_t mean;
+        // clang-format off
     } const cases[] = {
         {{80, 75, NoGrade, 0}, 52},
         {{85, 90, NoGrade, NoGrade}, 88},
@@ -33,6 +34,7 @@ TEST(AverageGrade, RoundedMeanOfTheGradesThatCount) {
         {{101, -5, 50, 200}, 50},
         {{99, 100, 100, 100}, 100},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ResetTutorState();
         ClearCurrentGrades();
@@ -145,6 +147,7 @@ TEST_F(GradesFileTest, FailuresAreLeftPending) {
         void (*arrange)(const std::string& path);
         bool load;  // the failure is met by LoadGrades, else by SaveGrades
         int code;
+        // clang-format off
     } const cases[] = {
         {"read-only at start-up", [](const std::string& p) { testing::WriteBytes(p, {}); testing::MarkReadOnly(p); }, true, 103},
         {"a directory at start-up", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, true, 103},
@@ -152,6 +155,7 @@ TEST_F(GradesFileTest, FailuresAreLeftPending) {
         {"read-only before the save", [](const std::string& p) { testing::MarkReadOnly(p); }, false, 103},
         {"a full disk at the save", [](const std::string& p) { ::unlink(p.c_str()); ::symlink("/dev/full", p.c_str()); }, false, 101},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetTutorState();

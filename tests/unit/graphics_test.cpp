@@ -17,9 +17,7 @@ using testing::TestPlatform;
 
 class GraphicsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testing::ResetWithOpenScreen();
-    }
+    void SetUp() override { testing::ResetWithOpenScreen(); }
     int Count(int colour) {
         int n = 0;
         for (std::uint8_t p : ScreenFrame().pixels) n += p == colour;

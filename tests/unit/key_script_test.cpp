@@ -13,6 +13,7 @@ TEST(KeyScript, CharactersAndNamedKeys) {
     struct Case {
         const char* script;
         Codes codes;
+        // clang-format off
     } const cases[] = {
         {"1x=4<Enter>", {'1', 'x', '=', '4', 13}},
         {"ab\ncd\r\nef", {'a', 'b', 'c', 'd', 'e', 'f'}},
@@ -24,6 +25,7 @@ TEST(KeyScript, CharactersAndNamedKeys) {
         {"a>b", {'a', '>', 'b'}},
         {"", {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const KeyScript s = ParseKeyScript(c.script);
@@ -37,6 +39,7 @@ TEST(KeyScript, ErrorsSayWhere) {
         const char* script;
         int line, column;
         const char* says;
+        // clang-format off
     } const cases[] = {
         {"ab\ncd<Foo>", 2, 3, "<Foo>"},
         {"<256>", 1, 1, "255"},
@@ -46,6 +49,7 @@ TEST(KeyScript, ErrorsSayWhere) {
         {"a\xFF", 1, 2, "UTF-8"},
         {"a\xEF\xBF\xBD", 1, 2, "U+FFFD"},  // the replacement character itself is well-formed
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const KeyScript s = ParseKeyScript(c.script);
@@ -61,11 +65,13 @@ TEST(KeyScript, EachCodeIsWrittenAsARecordWritesIt) {
     struct Case {
         int code;
         const char* text;
+        // clang-format off
     } const cases[] = {
         {13, "<Enter>"}, {27, "<Esc>"}, {8, "<Backspace>"}, {9, "<Tab>"}, {32, "<Space>"}, {'<', "<lt>"},
         {'a', "a"},      {'>', ">"},    {'~', "~"},         {0, "<0>"},   {10, "<10>"},   {31, "<31>"},
         {127, "<127>"},  {0x80, "\xD7\x90"}, {0x9A, "\xD7\xAA"}, {0xEF, "\xE2\x88\xA9"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(KeyScriptText(c.code), c.text) << c.code;
 }
 

@@ -35,10 +35,12 @@ TEST(KeyTranslator, NamedKeysGiveTheirCodesAlsoWithCtrl) {
     struct Case {
         Key key;
         Codes codes;
+        // clang-format off
     } const cases[] = {
         {Key::kEnter, {13}},  {Key::kEsc, {27}},    {Key::kBackspace, {8}}, {Key::kTab, {9}}, {Key::kF1, {0, 59}},
         {Key::kF10, {0, 68}}, {Key::kUp, {0, 72}},  {Key::kPgDn, {0, 81}},  {Key::kDel, {0, 83}},
     };
+    // clang-format on
     KeyTranslator keyboard;
     for (const Case& c : cases) {
         KeyEvent event = Named(c.key);

@@ -14,6 +14,7 @@ std::string Str(const AnswerText& t) { return std::string(t.view()); }
 TEST(NormalForm, UpcasesThenStripsBlanksAndParentheses) {
     struct Case {
         std::string text, normal;
+        // clang-format off
     } const cases[] = {
         {"x = 2", "X=2"},
         {"  (a+b)/2  ", "A+B/2"},
@@ -26,6 +27,7 @@ TEST(NormalForm, UpcasesThenStripsBlanksAndParentheses) {
         {"\xEF" "r^2", "\xEF" "R^2"},
         {"z{|}~`@", "Z{|}~`@"},                  // only a-z change case
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Str(NormalForm(Text(c.text))), c.normal);
@@ -43,6 +45,7 @@ TEST(NormalForm, Matching) {
     struct Case {
         std::string reply, expected;
         bool match;
+        // clang-format off
     } const cases[] = {
         {"x = 2                             ", "X=2", true},
         {"x=2", "2=x", false},
@@ -53,6 +56,7 @@ TEST(NormalForm, Matching) {
         {"                                  ", "0", false},
         {"-5", "5-", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply + " vs " + c.expected);
         EXPECT_EQ(AnswersMatch(Text(c.reply), Text(c.expected)), c.match);

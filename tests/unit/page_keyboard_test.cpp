@@ -44,8 +44,8 @@ TEST(PageKeyboard, CharactersByTheirCodePage862Codes) {
 
 TEST(PageKeyboard, CharactersTheCodePageLacksAndNamedKeysGiveNothing) {
     PageKeyboard keyboard;
-    for (std::string_view key : {"€", "😀", "Shift", "Control", "Alt", "CapsLock", "Dead", "Unidentified", "F11",
-                                 "F12", "PrintScreen", "ContextMenu", ""}) {
+    for (std::string_view key : {"€", "😀", "Shift", "Control", "Alt", "CapsLock", "Dead", "Unidentified", "F11", "F12",
+                                 "PrintScreen", "ContextMenu", ""}) {
         const PageKeyResult result = keyboard.KeyDown(Key(key));
         EXPECT_TRUE(result.codes.empty()) << key;
         EXPECT_FALSE(result.keep) << key << " is left to the browser";
@@ -67,11 +67,13 @@ TEST(PageKeyboard, KeysWithoutACharacterGiveZeroThenTheScanCode) {
     struct Case {
         std::string_view key;
         std::uint8_t scan;
+        // clang-format off
     } const cases[] = {
         {"F1", 59},   {"F2", 60},     {"F5", 63},       {"F10", 68},       {"ArrowUp", 72}, {"ArrowDown", 80},
         {"ArrowLeft", 75}, {"ArrowRight", 77}, {"Home", 71}, {"End", 79}, {"PageUp", 73}, {"PageDown", 81},
         {"Insert", 82}, {"Delete", 83}, {"Up", 72}, {"Del", 83},
     };
+    // clang-format on
     PageKeyboard keyboard;
     for (const Case& c : cases) EXPECT_EQ(keyboard.KeyDown(Key(c.key)).codes, (Codes{0, c.scan})) << c.key;
 }
@@ -123,7 +125,8 @@ TEST(PageKeyboard, AltAndAKeypadNumberGiveThatCodeWhenAltIsReleased) {
     EXPECT_TRUE(released.keep) << "no menu bar";
     // Alone, Alt gives nothing; a number above 255 keeps its lowest eight bits.
     EXPECT_TRUE(keyboard.KeyUp(Key("Alt", "AltLeft")).codes.empty());
-    for (std::string_view code : {"Numpad3", "Numpad0", "Numpad0"}) keyboard.KeyDown(WithAlt(Key(code.substr(6), code)));
+    for (std::string_view code : {"Numpad3", "Numpad0", "Numpad0"})
+        keyboard.KeyDown(WithAlt(Key(code.substr(6), code)));
     EXPECT_EQ(keyboard.KeyUp(Key("Alt", "AltRight")).codes, Codes{300 & 0xFF});
     // A code half typed when the page loses the keyboard is dropped.
     keyboard.KeyDown(WithAlt(Key("6", "Numpad6")));

@@ -102,8 +102,8 @@ TEST_F(PictureTest, ShiftsAtTheEndsOfTheirRangeAreClippedLikeAnyOther) {
     const std::vector<std::uint8_t> bytes(256, 0xC0 | 0x3F);  // runs of 64 pixels of colour 3
     const int far = std::numeric_limits<int>::max();
     const int near = std::numeric_limits<int>::min();
-    const int shifts[][2] = {{far, near}, {near, far}, {near, near}, {far, far}, {near + 1, 0}, {0, near + 1},
-                             {far, 0}, {0, far}, {-far, -far}};
+    const int shifts[][2] = {{far, near},   {near, far}, {near, near}, {far, far},  {near + 1, 0},
+                             {0, near + 1}, {far, 0},    {0, far},     {-far, -far}};
     for (const auto& shift : shifts) {
         SCOPED_TRACE(std::to_string(shift[0]) + ", " + std::to_string(shift[1]));
         testing::ResetWithOpenScreen();
@@ -113,7 +113,7 @@ TEST_F(PictureTest, ShiftsAtTheEndsOfTheirRangeAreClippedLikeAnyOther) {
     // The same runs a little off the top left still show their part on the screen.
     testing::ResetWithOpenScreen();
     DrawPictureRuns(bytes.data(), static_cast<int>(bytes.size()), 100, 50);
-    EXPECT_EQ(Count(0, 3), 99);   // picture row 50, columns 100-198
+    EXPECT_EQ(Count(0, 3), 99);  // picture row 50, columns 100-198
     // 256 runs of 64 pixels fill 82 rows of 198 and 148 pixels of row 83, at y 33.
     EXPECT_EQ(Count(33, 3), 49);  // its columns 100-148
     EXPECT_EQ(Count(34, 3), 0);
@@ -180,12 +180,14 @@ TEST_F(PictureFileTest, FailuresStopWithTheirCode) {
         bool read_only;
         int code;
     };
+    // clang-format off
     const Case cases[] = {
         {"missing", 0, false, false, 2},
         {"read-only", 0, true, true, 5},
         {"an earlier error pending", 103, true, false, 103},
         {"missing with an earlier error", 100, false, false, 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetFileService();

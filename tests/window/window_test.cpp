@@ -17,7 +17,6 @@
 #include "fixture_course.h"
 #include "screen/palette.h"
 
-
 namespace tutor::testing {
 namespace {
 
@@ -35,7 +34,8 @@ int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(20ms);
     }
     return -1;
@@ -83,7 +83,8 @@ protected:
     void SetUp() override {
         if (Shell("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null && "
                   "command -v setxkbmap >/dev/null") != 0)
-            GTEST_SKIP() << "Xvfb, xdotool, ImageMagick's import or setxkbmap is missing (scripts/install-deps installs them)";
+            GTEST_SKIP()
+                << "Xvfb, xdotool, ImageMagick's import or setxkbmap is missing (scripts/install-deps installs them)";
         for (int n = 90; n < 120 && display_.empty(); ++n)
             if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) && !Exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 display_ = ":" + std::to_string(n);
@@ -200,8 +201,8 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
             const bool differs = rgb[0] != shown.r || rgb[1] != shown.g || rgb[2] != shown.b;
             wrong += differs;
         }
-    EXPECT_EQ(wrong, 0) << "pixels of the window unlike the headless screen; the window is kept as "
-                        << TEST_OUTPUT_DIR << "/window-shot.ppm";
+    EXPECT_EQ(wrong, 0) << "pixels of the window unlike the headless screen; the window is kept as " << TEST_OUTPUT_DIR
+                        << "/window-shot.ppm";
     if (wrong != 0) {
         Shell("cp " + shot + " " + TEST_OUTPUT_DIR + "/window-shot.ppm");
         Shell("cp " + stopped.screens + "/" + shots.back() + " " + TEST_OUTPUT_DIR + "/window-expected.png");

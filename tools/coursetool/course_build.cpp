@@ -36,11 +36,11 @@ public:
         }
         const int length = static_cast<int>(laid.bytes.size());
         if (length > capacity)
-            diagnostics_.Error(line.place, std::string(what) + " is " + std::to_string(length) + " characters long; it holds " +
-                                     std::to_string(capacity));
+            diagnostics_.Error(line.place, std::string(what) + " is " + std::to_string(length) +
+                                               " characters long; it holds " + std::to_string(capacity));
         else if (length > width)
             diagnostics_.Warning(line.place, std::string(what) + " runs past the right edge of the screen by " +
-                                       std::to_string(length - width) + " characters");
+                                                 std::to_string(length - width) + " characters");
         return laid.bytes;
     }
 
@@ -52,35 +52,40 @@ public:
         if (first == std::string::npos) return;
         const int at = x + static_cast<int>(first) * kCharWidth;
         if (at < x_free)
-            diagnostics_.Warning(line.place, std::string(what) + " stands under " + of + " of the reports (it starts at x = " +
-                                       std::to_string(at) + ", " + std::to_string(x_free) + " is free): shorten it by " +
-                                       std::to_string((x_free - at + kCharWidth - 1) / kCharWidth) + " characters");
+            diagnostics_.Warning(line.place,
+                                 std::string(what) + " stands under " + of + " of the reports (it starts at x = " +
+                                     std::to_string(at) + ", " + std::to_string(x_free) + " is free): shorten it by " +
+                                     std::to_string((x_free - at + kCharWidth - 1) / kCharWidth) + " characters");
     }
 
     std::string Answer(const SourceLine& line) {
         std::string bytes;
         int bad = 0;
         if (!Utf8ToScreenBytes(line.text, bytes, bad)) {
-            diagnostics_.Error(Column(line, bad), "the expected answer holds a character not in the screen's character set");
+            diagnostics_.Error(Column(line, bad),
+                               "the expected answer holds a character not in the screen's character set");
             return {};
         }
         if (static_cast<int>(bytes.size()) > kLineCapacity) {
-            diagnostics_.Error(line.place, "the expected answer is " + std::to_string(bytes.size()) + " characters long; it holds " +
-                                     std::to_string(kLineCapacity));
+            diagnostics_.Error(line.place, "the expected answer is " + std::to_string(bytes.size()) +
+                                               " characters long; it holds " + std::to_string(kLineCapacity));
             return bytes;
         }
         const tutor::AnswerText normal = tutor::NormalForm(tutor::TextFromBytes<tutor::AnswerText::capacity>(bytes));
         if (normal.empty())
-            diagnostics_.Error(line.place, "the expected answer is empty once blanks and parentheses are left out: it matches "
-                                 "only an empty reply");
+            diagnostics_.Error(line.place,
+                               "the expected answer is empty once blanks and parentheses are left out: it matches "
+                               "only an empty reply");
         else if (normal.chars[0] == 'Q' || normal.chars[0] == 'C')
-            diagnostics_.Warning(line.place, std::string("the expected answer begins with \"") + static_cast<char>(normal.chars[0]) +
-                                       "\": typed at the first try it is taken as the " +
-                                       (normal.chars[0] == 'Q' ? "leave" : "hint") + " command");
+            diagnostics_.Warning(line.place, std::string("the expected answer begins with \"") +
+                                                 static_cast<char>(normal.chars[0]) +
+                                                 "\": typed at the first try it is taken as the " +
+                                                 (normal.chars[0] == 'Q' ? "leave" : "hint") + " command");
         if (static_cast<int>(bytes.size()) > kShownAnswerLength)
-            diagnostics_.Warning(line.place, "the expected answer is longer than " + std::to_string(kShownAnswerLength) +
-                                       " characters: the correction screen shows only its first " +
-                                       std::to_string(kShownAnswerLength));
+            diagnostics_.Warning(line.place, "the expected answer is longer than " +
+                                                 std::to_string(kShownAnswerLength) +
+                                                 " characters: the correction screen shows only its first " +
+                                                 std::to_string(kShownAnswerLength));
         return bytes;
     }
 
@@ -105,7 +110,8 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
     CourseFiles files;
     Builder b(d);
     if (static_cast<int>(course.subjects.size()) != kSubjects) {
-        d.Error(Place{1, 1}, "a course has five subjects ([[subject]]), this one " + std::to_string(course.subjects.size()));
+        d.Error(Place{1, 1},
+                "a course has five subjects ([[subject]]), this one " + std::to_string(course.subjects.size()));
     }
 
     cf::Menu subject_menu;
@@ -126,16 +132,18 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
         b.ClearOf(subject.title, menu.title, kReportTitleX, kReportHeadingsEnd, "the chapter menu's title",
                   "the headings");
         const int chapters = static_cast<int>(subject.chapters.size());
-        if (chapters == 0) d.Error(subject.place, "a subject has one to four chapters ([[subject.chapter]]), this one none");
+        if (chapters == 0)
+            d.Error(subject.place, "a subject has one to four chapters ([[subject.chapter]]), this one none");
         if (chapters > kMostChapters)
             d.Error(subject.chapters[kMostChapters].place,
                     "a chapter menu holds at most four chapters: the grade book keeps four grades a subject");
         for (int c = 0; c < chapters && c < kMostChapters; ++c) {
             const SourceChapter& chapter = subject.chapters[static_cast<std::size_t>(c)];
             const SourceLine chapter_item = Builder::Numbered(chapter.name, c + 1, course.numbered);
-            const std::string chapter_stored = b.Text(chapter_item, kMenuItemWidth, kMenuCapacity, "the chapter's name");
-            b.ClearOf(chapter_item, chapter_stored, kChapterRows.name_x, GradesEnd(kChapterRows),
-                      "the chapter's name", "the grade columns");
+            const std::string chapter_stored =
+                b.Text(chapter_item, kMenuItemWidth, kMenuCapacity, "the chapter's name");
+            b.ClearOf(chapter_item, chapter_stored, kChapterRows.name_x, GradesEnd(kChapterRows), "the chapter's name",
+                      "the grade columns");
             menu.items.push_back(chapter_stored);
 
             if (static_cast<int>(chapter.questions.size()) != kQuestions)
@@ -154,10 +162,11 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
                 out.hint = b.Text(question.hint, kHintWidth, kLineCapacity, "the hint");
             }
             const cf::Bytes record = cf::ChapterRecordBytes(texts);
-            files.banks[static_cast<std::size_t>(s)].insert(files.banks[static_cast<std::size_t>(s)].end(), record.begin(),
-                                                            record.end());
+            files.banks[static_cast<std::size_t>(s)].insert(files.banks[static_cast<std::size_t>(s)].end(),
+                                                            record.begin(), record.end());
         }
-        const SourceLine leave = Builder::Numbered(subject.leave, std::min(chapters, kMostChapters) + 1, course.numbered);
+        const SourceLine leave =
+            Builder::Numbered(subject.leave, std::min(chapters, kMostChapters) + 1, course.numbered);
         menu.items.push_back(b.Text(leave, kMenuItemWidth, kMenuCapacity, "the chapter menu's leave item"));
     }
     const SourceLine leave = Builder::Numbered(course.leave, kSubjects + 1, course.numbered);

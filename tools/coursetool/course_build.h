@@ -10,7 +10,7 @@
 namespace coursetool {
 
 struct CourseFiles {
-    tutor::course_files::Bytes menu_table;                  // f_tab.dat
+    tutor::course_files::Bytes menu_table;                                 // f_tab.dat
     std::array<tutor::course_files::Bytes, tutor::kCourseSubjects> banks;  // ftx1.que ... ftx5.que
 };
 

@@ -18,13 +18,16 @@ std::string Quoted(const std::string& utf8) {
     std::string out = "\"";
     for (char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '"') out += "\\\"";
-        else if (c == '\\') out += "\\\\";
+        if (c == '"')
+            out += "\\\"";
+        else if (c == '\\')
+            out += "\\\\";
         else if (u < 0x20 || u == 0x7F) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04X", u);
             out += escape;
-        } else out += c;
+        } else
+            out += c;
     }
     return out + "\"";
 }
@@ -81,7 +84,8 @@ bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem)
     }
     std::vector<tutor::MenuRecord> menus(kMenus);
     for (std::size_t i = 0; i < kMenus; ++i) {
-        std::memcpy(static_cast<void*>(&menus[i]), table.data() + i * sizeof(tutor::MenuRecord), sizeof(tutor::MenuRecord));
+        std::memcpy(static_cast<void*>(&menus[i]), table.data() + i * sizeof(tutor::MenuRecord),
+                    sizeof(tutor::MenuRecord));
         menus[i].Title.normalise_length();
         for (auto& item : menus[i].Items) item.normalise_length();
     }

@@ -10,7 +10,6 @@ Place PlaceOf(const toml::node& node) {
     return Place{static_cast<int>(s.begin.line), static_cast<int>(s.begin.column)};
 }
 
-
 class Reader {
 public:
     explicit Reader(Diagnostics& d) : d_(d) {}
@@ -112,8 +111,8 @@ int Diagnostics::Warnings() const { return static_cast<int>(problems.size()) - E
 
 void Diagnostics::Print(std::FILE* out) const {
     for (const Problem& p : problems)
-        std::fprintf(out, "%s:%d:%d: %s: %s\n", file.c_str(), p.place.line, p.place.column, p.error ? "error" : "warning",
-                     p.message.c_str());
+        std::fprintf(out, "%s:%d:%d: %s: %s\n", file.c_str(), p.place.line, p.place.column,
+                     p.error ? "error" : "warning", p.message.c_str());
 }
 
 bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
@@ -132,8 +131,10 @@ bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
     r.Line(root.get("title"), top, "the subject menu's title", course.title);
     r.Line(root.get("leave"), top, "the subject menu's leave item", course.leave);
     if (const auto* numbered = root.get("numbered")) {
-        if (numbered->is_boolean()) course.numbered = numbered->as_boolean()->get();
-        else d.Error(PlaceOf(*numbered), "numbered is true or false");
+        if (numbered->is_boolean())
+            course.numbered = numbered->as_boolean()->get();
+        else
+            d.Error(PlaceOf(*numbered), "numbered is true or false");
     }
     r.Tables(root, "subject", top, [&](const toml::table& st) {
         SourceSubject subject;

@@ -1,5 +1,6 @@
 // coursetool: builds, checks and dumps courses; converts pictures.
 #include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     dump->add_option("folder", in_dir, "the folder with f_tab.dat and ftx1.que ... ftx5.que")->required();
     dump->add_option("-o,--output", out_file, "the course source to write (standard output when not given)");
 
-    CLI::App* png2pic = app.add_subcommand("png2pic", "convert an indexed PNG (up to 198 wide, colours 0-3) to a picture");
+    CLI::App* png2pic =
+        app.add_subcommand("png2pic", "convert an indexed PNG (up to 198 wide, colours 0-3) to a picture");
     png2pic->add_option("png", in_file, "the PNG")->required();
     png2pic->add_option("pic", out_file, "the picture file to write")->required();
 
@@ -82,8 +84,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    const std::string problem = png2pic->parsed() ? coursetool::PngToPicture(in_file, out_file)
-                                                  : coursetool::PictureToPng(in_file, out_file);
+    const std::string problem =
+        png2pic->parsed() ? coursetool::PngToPicture(in_file, out_file) : coursetool::PictureToPng(in_file, out_file);
     if (!problem.empty()) {
         std::fprintf(stderr, "coursetool: %s\n", problem.c_str());
         return 1;

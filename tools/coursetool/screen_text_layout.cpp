@@ -37,9 +37,21 @@ char32_t PlainSign(char32_t c) {
         case 0x05F3: return '\'';  // geresh
         case 0x05F4: return '"';   // gershayim
         case 0x05BE: return '-';   // maqaf
-        case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return '-';
-        case 0x2018: case 0x2019: case 0x201A: case 0x2032: return '\'';
-        case 0x201C: case 0x201D: case 0x201E: case 0x2033: return '"';
+        case 0x2010:
+        case 0x2011:
+        case 0x2012:
+        case 0x2013:
+        case 0x2014:
+        case 0x2015:
+        case 0x2212: return '-';
+        case 0x2018:
+        case 0x2019:
+        case 0x201A:
+        case 0x2032: return '\'';
+        case 0x201C:
+        case 0x201D:
+        case 0x201E:
+        case 0x2033: return '"';
         default: return c;
     }
 }
@@ -65,7 +77,9 @@ std::u32string Reorder(const std::u32string& logical) {
 
 bool IsHebrewLetter(char32_t c) { return c >= 0x05D0 && c <= 0x05EA; }
 bool IsLatinOrDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsSentenceSign(char32_t c) { return c == ' ' || c == '.' || c == ',' || c == ':' || c == ';' || c == '!' || c == '?'; }
+bool IsSentenceSign(char32_t c) {
+    return c == ' ' || c == '.' || c == ',' || c == ':' || c == ';' || c == '!' || c == '?';
+}
 
 char32_t Mirrored(char32_t c) {
     switch (c) {
@@ -125,18 +139,37 @@ std::u32string ReadRightToLeft(const std::u32string& visual, std::vector<std::u3
         for (bool moved = true; moved && a < b;) {
             moved = false;
             // (an ellipsis is part of a formula: "x=...")
-            auto dots = [&](std::size_t i, std::size_t j) { return visual[i] == '.' && j < visual.size() && visual[j] == '.'; };
-            while (a < b && IsSentenceSign(visual[a]) && !dots(a, a + 1)) { ++a; moved = true; }
-            while (b > a && IsSentenceSign(visual[b - 1]) && !(b >= 2 && dots(b - 1, b - 2))) { --b; moved = true; }
+            auto dots = [&](std::size_t i, std::size_t j) {
+                return visual[i] == '.' && j < visual.size() && visual[j] == '.';
+            };
+            while (a < b && IsSentenceSign(visual[a]) && !dots(a, a + 1)) {
+                ++a;
+                moved = true;
+            }
+            while (b > a && IsSentenceSign(visual[b - 1]) && !(b >= 2 && dots(b - 1, b - 2))) {
+                --b;
+                moved = true;
+            }
             // A hyphen that touches a Hebrew letter joins it, as in ל-60.
-            if (a == start && start > 0 && a < b && visual[a] == '-') { ++a; moved = true; }
-            if (b == end && end < visual.size() && b > a && visual[b - 1] == '-') { --b; moved = true; }
+            if (a == start && start > 0 && a < b && visual[a] == '-') {
+                ++a;
+                moved = true;
+            }
+            if (b == end && end < visual.size() && b > a && visual[b - 1] == '-') {
+                --b;
+                moved = true;
+            }
             if (a >= b) break;
             const std::u32string inside = visual.substr(a, b - a);
             auto count = [&](char32_t c) { return std::count(inside.begin(), inside.end(), c); };
             const char32_t first = visual[a], last = visual[b - 1];
-            if ((first == '(' || first == '[' || first == '{') && count(first) > count(Mirrored(first))) { ++a; moved = true; }
-            else if ((last == ')' || last == ']' || last == '}') && count(last) > count(Mirrored(last))) { --b; moved = true; }
+            if ((first == '(' || first == '[' || first == '{') && count(first) > count(Mirrored(first))) {
+                ++a;
+                moved = true;
+            } else if ((last == ')' || last == ']' || last == '}') && count(last) > count(Mirrored(last))) {
+                --b;
+                moved = true;
+            }
         }
         reversed(b, end);
         if (a < b) {
@@ -184,9 +217,12 @@ std::string ScreenBytesToUtf8(std::string_view cp862) {
     std::string out;
     for (char b : cp862) {
         const auto code = static_cast<std::uint8_t>(b);
-        if (code == kPiSign) AppendUtf8(out, 0x03C0);
-        else if (code == kCodePagePi) AppendUtf8(out, 0x03D6);
-        else AppendUtf8(out, tutor::UnicodeFromCp862(code));
+        if (code == kPiSign)
+            AppendUtf8(out, 0x03C0);
+        else if (code == kCodePagePi)
+            AppendUtf8(out, 0x03D6);
+        else
+            AppendUtf8(out, tutor::UnicodeFromCp862(code));
     }
     return out;
 }
@@ -235,7 +271,8 @@ LaidOutText LayOut(std::string_view utf8, const LayoutOptions& options) {
             std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(logical[i]));
             result.ok = false;
             result.error_column = source_column[i];
-            result.error = std::string("the character ") + hex + " is not in the screen's character set (code page 862)";
+            result.error =
+                std::string("the character ") + hex + " is not in the screen's character set (code page 862)";
             return result;
         }
     }
@@ -259,9 +296,9 @@ TypedText Untangle(std::string_view cp862, int width) {
     // Alignment builds back only what it would have made: a line of exactly the width, or one
     // without blanks that is no shorter.
     // A line of blanks only is kept as it is.
-    const bool aligned = lead == cp862.size()           ? false
-                         : lead > 0                     ? static_cast<int>(cp862.size()) == width
-                                                        : static_cast<int>(cp862.size()) >= width;
+    const bool aligned = lead == cp862.size() ? false
+                         : lead > 0           ? static_cast<int>(cp862.size()) == width
+                                              : static_cast<int>(cp862.size()) >= width;
     if (aligned) core.remove_prefix(lead);
     typed.options.align = aligned;
 

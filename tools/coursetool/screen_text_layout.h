@@ -27,15 +27,15 @@ inline constexpr int kHintWidth =
     PlaceWidth(tutor::VisibleWidth(tutor::kHintX) - tutor::kHintLabelLength, kLineCapacity);
 
 struct LayoutOptions {
-    bool bidi = true;    // lay a line with a Hebrew letter out right to left
-    bool align = true;   // right-align with leading blanks
-    int width = 0;       // the visible width of the place where the line is drawn
+    bool bidi = true;   // lay a line with a Hebrew letter out right to left
+    bool align = true;  // right-align with leading blanks
+    int width = 0;      // the visible width of the place where the line is drawn
 };
 
 struct LaidOutText {
-    std::string bytes;        // code page 862, visual order
+    std::string bytes;  // code page 862, visual order
     bool ok = true;
-    int error_column = 0;     // 1-based, in characters of the source text
+    int error_column = 0;  // 1-based, in characters of the source text
     std::string error;
 };
 

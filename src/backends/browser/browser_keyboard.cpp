@@ -11,6 +11,7 @@ struct PageName {
 };
 
 // The page's names of the keys known by name. Older browsers' names too.
+// clang-format off
 constexpr PageName kPageNames[] = {
     {"Enter", Key::kEnter},     {"Backspace", Key::kBackspace}, {"Tab", Key::kTab},
     {"Escape", Key::kEsc},      {"Esc", Key::kEsc},             {"Alt", Key::kAlt},
@@ -24,6 +25,7 @@ constexpr PageName kPageNames[] = {
     {"F7", Key::kF7},           {"F8", Key::kF8},               {"F9", Key::kF9},
     {"F10", Key::kF10},
 };
+// clang-format on
 
 Key KeyNamed(std::string_view key) {
     for (const PageName& name : kPageNames)

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/palette.h"
 #include "screen/code_page_862.h"
+#include "screen/palette.h"
 
 // The page's side (page/tutor-page.js, as Module.page). The waits are asynchronous there and
 // blocking here: the program's stack is put aside while the page waits for a key or a timer.

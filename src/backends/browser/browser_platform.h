@@ -42,9 +42,9 @@ private:
 
 // What a key event asks of the page, as bits.
 enum KeyActions : int {
-    kKeyKept = 1,           // preventDefault: the key is the tutor's alone
-    kKeyQueued = 2,         // codes went into the queue
-    kKeyFullScreen = 4,     // switch the screen to full screen and back
+    kKeyKept = 1,        // preventDefault: the key is the tutor's alone
+    kKeyQueued = 2,      // codes went into the queue
+    kKeyFullScreen = 4,  // switch the screen to full screen and back
 };
 
 }  // namespace tutor

@@ -10,10 +10,10 @@
 namespace tutor {
 
 struct RunLogOptions {
-    std::string screens_dir;     // empty: no screens
-    std::FILE* trace = nullptr;  // one line per key taken and per pause
-    std::FILE* record = nullptr; // the keys taken, as a key script
-    bool follow = false;         // each line of the trace out at once, to be followed live
+    std::string screens_dir;      // empty: no screens
+    std::FILE* trace = nullptr;   // one line per key taken and per pause
+    std::FILE* record = nullptr;  // the keys taken, as a key script
+    bool follow = false;          // each line of the trace out at once, to be followed live
 };
 
 class RunLog {

@@ -9,8 +9,7 @@
 
 namespace tutor {
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
-    : options_(std::move(options)), log_(options_.log) {}
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)), log_(options_.log) {}
 
 int HeadlessPlatform::OpenGraphics() {
     if (options_.graphics_device) return 0;

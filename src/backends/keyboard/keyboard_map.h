@@ -9,20 +9,24 @@
 namespace tutor {
 
 // Scan codes of the keys without a character code.
+// clang-format off
 enum ScanCode : std::uint8_t {
     kScanF1 = 59, kScanF10 = 68,
     kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75, kScanRight = 77,
     kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
 };
+// clang-format on
 
 // The keys known by name, in the order of kNamedKeys. Space and lt are names in key scripts
 // only: a keyboard types them as text. Alt gives no code of its own; kOther is any other key.
+// clang-format off
 enum class Key : std::uint8_t {
     kEnter, kEsc, kBackspace, kTab, kSpace, kLt,
     kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
     kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
     kAlt, kOther,
 };
+// clang-format on
 
 struct NamedKey {
     Key key;
@@ -32,15 +36,19 @@ struct NamedKey {
 };
 
 inline constexpr NamedKey kNamedKeys[] = {
-    {Key::kEnter, "Enter", 13, -1},       {Key::kEsc, "Esc", 27, -1},          {Key::kBackspace, "Backspace", 8, -1},
-    {Key::kTab, "Tab", 9, -1},            {Key::kSpace, "Space", ' ', -1},     {Key::kLt, "lt", '<', -1},
-    {Key::kF1, "F1", 0, kScanF1},         {Key::kF2, "F2", 0, kScanF1 + 1},    {Key::kF3, "F3", 0, kScanF1 + 2},
-    {Key::kF4, "F4", 0, kScanF1 + 3},     {Key::kF5, "F5", 0, kScanF1 + 4},    {Key::kF6, "F6", 0, kScanF1 + 5},
-    {Key::kF7, "F7", 0, kScanF1 + 6},     {Key::kF8, "F8", 0, kScanF1 + 7},    {Key::kF9, "F9", 0, kScanF1 + 8},
-    {Key::kF10, "F10", 0, kScanF10},      {Key::kUp, "Up", 0, kScanUp},        {Key::kDown, "Down", 0, kScanDown},
-    {Key::kLeft, "Left", 0, kScanLeft},   {Key::kRight, "Right", 0, kScanRight}, {Key::kHome, "Home", 0, kScanHome},
-    {Key::kEnd, "End", 0, kScanEnd},      {Key::kPgUp, "PgUp", 0, kScanPgUp},  {Key::kPgDn, "PgDn", 0, kScanPgDn},
-    {Key::kIns, "Ins", 0, kScanIns},      {Key::kDel, "Del", 0, kScanDel},
+    {Key::kEnter, "Enter", 13, -1},        {Key::kEsc, "Esc", 27, -1},
+    {Key::kBackspace, "Backspace", 8, -1}, {Key::kTab, "Tab", 9, -1},
+    {Key::kSpace, "Space", ' ', -1},       {Key::kLt, "lt", '<', -1},
+    {Key::kF1, "F1", 0, kScanF1},          {Key::kF2, "F2", 0, kScanF1 + 1},
+    {Key::kF3, "F3", 0, kScanF1 + 2},      {Key::kF4, "F4", 0, kScanF1 + 3},
+    {Key::kF5, "F5", 0, kScanF1 + 4},      {Key::kF6, "F6", 0, kScanF1 + 5},
+    {Key::kF7, "F7", 0, kScanF1 + 6},      {Key::kF8, "F8", 0, kScanF1 + 7},
+    {Key::kF9, "F9", 0, kScanF1 + 8},      {Key::kF10, "F10", 0, kScanF10},
+    {Key::kUp, "Up", 0, kScanUp},          {Key::kDown, "Down", 0, kScanDown},
+    {Key::kLeft, "Left", 0, kScanLeft},    {Key::kRight, "Right", 0, kScanRight},
+    {Key::kHome, "Home", 0, kScanHome},    {Key::kEnd, "End", 0, kScanEnd},
+    {Key::kPgUp, "PgUp", 0, kScanPgUp},    {Key::kPgDn, "PgDn", 0, kScanPgDn},
+    {Key::kIns, "Ins", 0, kScanIns},       {Key::kDel, "Del", 0, kScanDel},
 };
 
 constexpr bool NamedKeysInOrder() {
@@ -52,9 +60,7 @@ constexpr bool NamedKeysInOrder() {
 static_assert(NamedKeysInOrder(), "kNamedKeys holds every named key, in the order of Key");
 
 // The named key of a key, or nullptr for Alt and any other key.
-constexpr const NamedKey* NamedKeyOf(Key key) {
-    return key < Key::kAlt ? &kNamedKeys[static_cast<int>(key)] : nullptr;
-}
+constexpr const NamedKey* NamedKeyOf(Key key) { return key < Key::kAlt ? &kNamedKeys[static_cast<int>(key)] : nullptr; }
 
 // The named key of a key script's name, or nullptr.
 const NamedKey* NamedKeyCalled(std::string_view name);

@@ -8,8 +8,9 @@
 //
 // A window function that is not listed here shows as an undefined reference to it at link time:
 // add it to the lists below.
-#include <SDL.h>
 #include <dlfcn.h>
+
+#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -57,11 +58,11 @@ Uint64 OwnTicks() {
 
 // A function with a result: `fallback` is what it returns when SDL is not there.
 #define TUTOR_SDL_FUNCTION(result, name, parameters, arguments, fallback) \
-    extern "C" result SDLCALL name parameters {                          \
-        using Function = result(SDLCALL*) parameters;                    \
-        static const Function function = Find<Function>(#name);          \
-        if (function == nullptr) return fallback;                        \
-        return function arguments;                                       \
+    extern "C" result SDLCALL name parameters {                           \
+        using Function = result(SDLCALL*) parameters;                     \
+        static const Function function = Find<Function>(#name);           \
+        if (function == nullptr) return fallback;                         \
+        return function arguments;                                        \
     }
 
 #define TUTOR_SDL_PROCEDURE(name, parameters, arguments)        \

@@ -200,12 +200,8 @@ void WindowPlatform::Handle(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Redraw();
             return;
-        case SDL_TEXTINPUT:
-            Take(keyboard_.Text(event.text.text));
-            return;
-        case SDL_KEYUP:
-            Take(keyboard_.KeyUp(EventOf(event.key)));
-            return;
+        case SDL_TEXTINPUT: Take(keyboard_.Text(event.text.text)); return;
+        case SDL_KEYUP: Take(keyboard_.KeyUp(EventOf(event.key))); return;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_PRINTSCREEN) {
                 if (!event.key.repeat) SaveScreenshot();
@@ -213,8 +209,7 @@ void WindowPlatform::Handle(const SDL_Event& event) {
             }
             Take(keyboard_.KeyDown(EventOf(event.key)));
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

@@ -23,8 +23,8 @@ namespace tutor {
 struct WindowOptions {
     std::vector<std::uint8_t> keys;  // a key script's keys, taken before the keyboard's
     RunLogOptions log;
-    bool aspect = true;       // pixels 1.2 times as tall as wide
-    int scale = 0;            // 0: the largest whole scale that fits the desktop
+    bool aspect = true;  // pixels 1.2 times as tall as wide
+    int scale = 0;       // 0: the largest whole scale that fits the desktop
     bool fullscreen = false;
 };
 
