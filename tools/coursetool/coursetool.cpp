@@ -9,6 +9,7 @@
 #include "course_dump.h"
 #include "course_source.h"
 #include "picture_convert.h"
+#include "screen/picture.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
     dump->add_option("-o,--output", out_file, "the course source to write (standard output when not given)");
 
     CLI::App* png2pic =
-        app.add_subcommand("png2pic", "convert an indexed PNG (up to 198 wide, colours 0-3) to a picture");
+        app.add_subcommand("png2pic", "convert an indexed PNG (up to " + std::to_string(tutor::kPictureRowWidth) +
+                                          " wide, colours 0-3) to a picture");
     png2pic->add_option("png", in_file, "the PNG")->required();
     png2pic->add_option("pic", out_file, "the picture file to write")->required();
 
