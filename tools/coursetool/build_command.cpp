@@ -1,0 +1,62 @@
+// coursetool build SOURCE -o DIR, and coursetool check SOURCE.
+#include <memory>
+
+#include "commands.h"
+#include "course_build.h"
+
+namespace coursetool {
+
+int ReportProblems(const Diagnostics& d) {
+    d.Print(stderr);
+    if (d.Errors() > 0 || d.Warnings() > 0)
+        std::fprintf(stderr, "%s: %d error(s), %d warning(s)\n", d.file.c_str(), d.Errors(), d.Warnings());
+    return d.Errors() > 0 ? 1 : 0;
+}
+
+int Fail(const std::string& problem) {
+    std::fprintf(stderr, "coursetool: %s\n", problem.c_str());
+    return 1;
+}
+
+namespace {
+
+// Reads and builds the source; the files are complete when the status is 0.
+int BuildSource(const std::string& source, CourseFiles& files) {
+    Course course;
+    Diagnostics d;
+    if (!ReadCourse(source, course, d)) return ReportProblems(d);
+    files = BuildCourse(course, d);
+    return ReportProblems(d);
+}
+
+}  // namespace
+
+Command AddBuildCommand(CLI::App& app) {
+    struct Options {
+        std::string source, out_dir;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* build = app.add_subcommand("build", "build the binary course files from a course source");
+    build->add_option("source", o->source, "the course source (.toml)")->required();
+    build->add_option("-o,--output", o->out_dir, "the folder for f_tab.dat and ftx1.que ... ftx5.que")->required();
+    return {build, [o] {
+                CourseFiles files;
+                const int status = BuildSource(o->source, files);
+                if (status != 0) return status;
+                std::string problem;
+                if (!WriteCourseFiles(files, o->out_dir, problem)) return Fail(problem);
+                return 0;
+            }};
+}
+
+Command AddCheckCommand(CLI::App& app) {
+    auto source = std::make_shared<std::string>();
+    CLI::App* check = app.add_subcommand("check", "check a course source and explain each problem");
+    check->add_option("source", *source, "the course source (.toml)")->required();
+    return {check, [source] {
+                CourseFiles files;
+                return BuildSource(*source, files);
+            }};
+}
+
+}  // namespace coursetool
