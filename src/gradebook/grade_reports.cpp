@@ -26,7 +26,7 @@ int ReportRows() {
 }
 
 void DrawHeading() {
-    ShowPicture("blank", 0, 30, -10);
+    ShowPicture(kPlainPicture, 0, 30, -10);
     outtextxy(kReportTitleX, kReportHeadingY, CurrentMenu.Title);
     outtextxy(kPreviousHeadingX, kReportHeadingY, kPrevious);
     outtextxy(kPresentHeadingX, kReportHeadingY, kPresent);

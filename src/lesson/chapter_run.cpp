@@ -34,7 +34,7 @@ std::int16_t RunChapter(std::int16_t subject, std::int16_t chapter) {
 }
 
 void DrawQuestionFrame() {
-    ShowPicture("blank", 0, 50, 0);
+    ShowPicture(kPlainPicture, 0, 50, 0);
     setcolor(2);
     bar(1, 1, 310, 10);
     bar(1, 1, 10, 190);

@@ -77,7 +77,7 @@ constexpr ScreenLines kScreen2Text = Lines({
 constexpr ScreenLines kScreen2 = WithPiSign(kScreen2Text, 5);
 
 void ShowScreen(const ScreenLines& screen) {
-    ShowPicture("blank", 0, 0, 0);
+    ShowPicture(kPlainPicture, 0, 0, 0);
     for (int k = 1; k <= kScreenLines; ++k) {
         const ScreenText<38>& line = screen[static_cast<std::size_t>(k - 1)];
         if (!line.empty()) outtextxy(kScreenX, 10 * k, line);

@@ -37,7 +37,7 @@ void RunSubject(std::int16_t s) {
 
 int MainProgram() {
     StartGraphics();
-    ShowPicture("forward1", 0, -60, 0);
+    ShowPicture(kTitlePicture, 0, -60, 0);
     WaitForKey();
     ClearCurrentGrades();
     LoadGrades();
@@ -51,7 +51,7 @@ int MainProgram() {
     } while (s >= 0 && s <= kSubjects);
 
     ShowOverallReport();
-    ShowPicture("end", 0, -40, 0);
+    ShowPicture(kEndPicture, 0, -40, 0);
     StopGraphics();
     return 0;
 }

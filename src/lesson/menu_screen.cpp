@@ -32,7 +32,7 @@ std::int16_t MenuValue(std::uint8_t key) {
 }
 
 std::int16_t ChooseFromMenu() {
-    ShowPicture("wolf", 0, 40, 0);
+    ShowPicture(kMenuPicture, 0, 40, 0);
     const std::int16_t n = ShowMenu();
     std::int16_t v = -1;
     DrawInColour(2, [&] {

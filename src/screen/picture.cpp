@@ -47,7 +47,8 @@ void ShowPicture(std::string_view name, int background, int dx, int dy) {
     char file_name[256];
     const std::size_t n = name.size() < 250 ? name.size() : 250;
     std::memcpy(file_name, name.data(), n);
-    std::memcpy(file_name + n, ".pic", 5);
+    std::memcpy(file_name + n, kPictureExtension.data(), kPictureExtension.size());
+    file_name[n + kPictureExtension.size()] = '\0';
     settextstyle(0, 0, 1);
     setfillstyle(1, background);
     bar(0, 0, 319, 199);

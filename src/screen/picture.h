@@ -7,6 +7,16 @@
 
 namespace tutor {
 
+// The course's four pictures, each a file of its name and ".pic", by the screens that show them.
+inline constexpr std::string_view kPictureExtension = ".pic";
+inline constexpr std::string_view kTitlePicture = "forward1";  // the title screen
+inline constexpr std::string_view kMenuPicture = "wolf";       // the subject and chapter menus
+inline constexpr std::string_view kPlainPicture = "blank";     // the introduction, question and report screens
+inline constexpr std::string_view kEndPicture = "end";         // the last screen
+inline constexpr int kCoursePictures = 4;
+inline constexpr std::string_view kCoursePictureNames[kCoursePictures] = {kTitlePicture, kMenuPicture, kPlainPicture,
+                                                                          kEndPicture};
+
 inline constexpr int kPictureRecordSize = 128;
 inline constexpr int kPictureMaxRecords = 20;
 inline constexpr int kPictureBufferSize = 2600;
