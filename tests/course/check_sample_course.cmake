@@ -1,4 +1,4 @@
-# The sample course checks with no problem at all, and build, dump, build gives the same files.
+# The sample course checks with no problem at all, and build, dump, build gives the same ten files.
 execute_process(COMMAND ${TOOL} check ${SOURCE} RESULT_VARIABLE status ERROR_VARIABLE problems)
 if(NOT status EQUAL 0 OR NOT problems STREQUAL "")
   message(FATAL_ERROR "coursetool check found problems:\n${problems}")
@@ -12,7 +12,7 @@ execute_process(COMMAND ${TOOL} build ${WORK}/dumped.toml -o ${WORK}/again RESUL
 if(NOT status EQUAL 0 OR NOT dump_status EQUAL 0 OR NOT again_status EQUAL 0)
   message(FATAL_ERROR "build, dump, build failed: ${again_problems}")
 endif()
-foreach(file f_tab.dat ftx1.que ftx2.que ftx3.que ftx4.que ftx5.que)
+foreach(file f_tab.dat ftx1.que ftx2.que ftx3.que ftx4.que ftx5.que forward1.pic wolf.pic blank.pic end.pic)
   foreach(pair "${WORK}/first;${WORK}/again" "${WORK}/first;${COURSE}")
     list(GET pair 0 a)
     list(GET pair 1 b)

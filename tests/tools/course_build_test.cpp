@@ -1,16 +1,25 @@
-// Building, checking and dumping courses.
+// Building, checking and dumping courses: the texts, the pictures, the folder and the zip.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <png.h>
 
 #include <string>
 
+#include "backends/desktop/png_screen.h"
+#include "bundled_pictures.h"
 #include "course_build.h"
 #include "course_dump.h"
 #include "course_source.h"
 #include "fixture_course.h"
+#include "picture_convert.h"
 
 namespace coursetool {
 namespace {
 
+namespace cf = tutor::course_files;
+using tutor::testing::ReadBytes;
 using tutor::testing::TempDir;
 
 // A complete, correct course source of five subjects; `question` is the text of every question's
@@ -45,14 +54,19 @@ struct Built {
     }
 };
 
-Built Build(const std::string& source) {
-    TempDir dir;
-    tutor::testing::WriteText(dir.file("course.toml"), source);
+// Builds the source as the file course.toml in the folder, beside what the test put there.
+Built BuildIn(const std::string& dir, const std::string& source) {
+    tutor::testing::WriteText(dir + "/course.toml", source);
     Built built;
     Course course;
-    if (ReadCourse(dir.file("course.toml"), course, built.diagnostics))
+    if (ReadCourse(dir + "/course.toml", course, built.diagnostics))
         built.files = BuildCourse(course, built.diagnostics);
     return built;
+}
+
+Built Build(const std::string& source) {
+    TempDir dir;
+    return BuildIn(dir.path(), source);
 }
 
 int LineOf(const std::string& source, const std::string& text) {
@@ -171,6 +185,236 @@ TEST(CourseDump, MissingOrShortFilesAreExplained) {
     ::unlink(dir.file("f_tab.dat").c_str());
     EXPECT_FALSE(DumpCourse(dir.path(), toml, problem));
     EXPECT_NE(problem.find("f_tab.dat"), std::string::npos);
+}
+
+// Pictures drawn by a function of the pixel, for PNG fixtures.
+struct Image {
+    int width = 0, height = 0;
+    std::uint8_t (*colour)(int x, int y) = nullptr;
+
+    std::vector<cf::PictureRow> Rows() const {
+        std::vector<cf::PictureRow> rows(static_cast<std::size_t>(height), cf::PictureRow{});
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = colour(x, y);
+        return rows;
+    }
+    void WritePng(const std::string& path) const {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) pixels.push_back(colour(x, y));
+        ASSERT_EQ(tutor::WriteIndexedPng(path, pixels.data(), width, height), "");
+    }
+};
+
+// A block of colour 2, 10 x 5 pixels, at the top left of the picture.
+constexpr Image kBlock{10, 5, [](int, int) { return std::uint8_t{2}; }};
+
+// A PNG of red, green and blue pixels rather than palette indices.
+void WriteRgbPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 4;
+    image.height = 2;
+    image.format = PNG_FORMAT_RGB;
+    const std::vector<std::uint8_t> pixels(4 * 2 * 3, 0x55);
+    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0);
+}
+
+std::string WithPictures(const std::string& table) { return CourseSource() + "\n[pictures]\n" + table; }
+
+cf::Bytes Bundled(std::string_view name) {
+    cf::Bytes picture;
+    EXPECT_EQ(PngBytesToPicture(BundledPng(name), std::string(name), picture), "");
+    return picture;
+}
+
+TEST(CoursePictures, ANamedPictureIsConvertedAndTheOthersAreTheBundledOnes) {
+    TempDir dir;
+    std::string problem;
+    ASSERT_TRUE(MakeFolder(dir.file("art"), problem)) << problem;
+    kBlock.WritePng(dir.file("art/title.png"));
+    const Built built = BuildIn(dir.path(), WithPictures("forward1 = \"art/title.png\"\n"));
+    ASSERT_EQ(built.Messages(), "");
+    EXPECT_EQ(built.files.pictures[0], cf::EncodePicture(kBlock.Rows()));
+    for (int p = 1; p < tutor::kCoursePictures; ++p) {
+        SCOPED_TRACE(tutor::kCoursePictureNames[p]);
+        EXPECT_FALSE(BundledPng(tutor::kCoursePictureNames[p]).empty()) << "the tool carries every picture";
+        EXPECT_EQ(built.files.pictures[static_cast<std::size_t>(p)], Bundled(tutor::kCoursePictureNames[p]));
+    }
+}
+
+TEST(CoursePictures, APictureThatCannotBeUsedIsAnErrorAtItsLineInTheTable) {
+    TempDir dir;
+    kBlock.WritePng(dir.file("good.png"));
+    Image{199, 2, [](int, int) { return std::uint8_t{1}; }}.WritePng(dir.file("wide.png"));
+    Image{10, 2, [](int x, int) { return static_cast<std::uint8_t>(x == 7 ? 5 : 0); }}.WritePng(dir.file("five.png"));
+    // One run per pixel: 2772 runs, 22 records.
+    Image{198, 14, [](int x, int y) { return static_cast<std::uint8_t>(1 + (x + y) % 2); }}.WritePng(
+        dir.file("busy.png"));
+    WriteRgbPng(dir.file("rgb.png"));
+    struct Case {
+        std::string line;  // the faulty line of the table, after a good one
+        std::string says;
+    } const cases[] = {
+        {"end = \"none.png\"", "cannot read " + dir.file("none.png") + ": No such file or directory"},
+        {"end = \"rgb.png\"", "rgb.png: not an indexed (palette) PNG"},
+        {"end = \"wide.png\"", "wide.png: 199 pixels wide; a picture is at most 198"},
+        {"end = \"five.png\"", "five.png: the pixel at (7, 0) has palette index 5"},
+        {"end = \"busy.png\"", "busy.png: the picture needs 22 records"},
+        {"end = 3", "the picture end is the path of a PNG file in quotes"},
+        {"title = \"good.png\"", "unknown picture \"title\": the pictures are forward1, wolf, blank and end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string source = WithPictures("wolf = \"good.png\"\n" + c.line + "\n");
+        const Built built = BuildIn(dir.path(), source);
+        ASSERT_EQ(built.diagnostics.Errors(), 1) << built.Messages();
+        const Problem& p = built.diagnostics.problems.front();
+        EXPECT_NE(p.message.find(c.says), std::string::npos) << built.Messages();
+        EXPECT_EQ(p.place.line, LineOf(source, c.line));
+    }
+}
+
+const std::string kCourseFileNames[] = {"f_tab.dat", "ftx1.que",     "ftx2.que", "ftx3.que",  "ftx4.que",
+                                        "ftx5.que",  "forward1.pic", "wolf.pic", "blank.pic", "end.pic"};
+
+TEST(CourseOutput, ATextOnlyCourseBuildsIntoANewFolderAndTheTutorRunsItToItsEnd) {
+    TempDir dir;
+    kBlock.WritePng(dir.file("title.png"));
+    const Built built = BuildIn(dir.path(), WithPictures("forward1 = \"title.png\"\n"));
+    ASSERT_EQ(built.diagnostics.Errors(), 0) << built.Messages();
+    const std::string out = dir.file("made/for/it");
+    std::string problem;
+    ASSERT_TRUE(WriteCourseFiles(built.files, out, problem)) << problem;
+    for (const std::string& name : kCourseFileNames) EXPECT_TRUE(tutor::testing::Exists(out + "/" + name)) << name;
+
+    // One chapter of five right answers, its leave item, the subject menu's, the last two screens.
+    std::string keys = std::string(tutor::testing::kThroughIntroduction) + "11";
+    for (int q = 0; q < 5; ++q) keys += "x=4<Enter>";
+    keys += "2 6  ";
+    tutor::testing::RunOptions screens;
+    screens.screens = true;
+    const tutor::testing::RunResult run = tutor::testing::RunTutor(out, keys, screens);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    // The title picture is drawn 60 pixels to the right: its block stands at (61, 1) - (70, 5).
+    const tutor::testing::Screen title = tutor::testing::ScreenOfEvent(run, 1);
+    EXPECT_EQ(title.count(61, 1, 70, 5, 2), 50);
+    EXPECT_EQ(title.count(0, 0, 319, 199, 2), 50);
+    const std::vector<std::uint8_t> grades = ReadBytes(out + "/grades");
+    ASSERT_EQ(grades.size(), 60u);
+    EXPECT_EQ(grades[2], 100) << "the chapter's grade";
+}
+
+// Runs a command with the output into files in the folder; returns its exit status.
+int RunCommand(const std::vector<std::string>& args, const TempDir& dir, std::string& err) {
+    int pid = 0;
+    if (tutor::testing::SpawnWithFiles(args, dir.file("out"), dir.file("err"), pid) != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    err = tutor::testing::ReadFile(dir.file("err"));
+    return tutor::testing::ExitStatusOf(status);
+}
+
+TEST(CourseOutput, TheZipHoldsTheTenFilesStoredAtItsTopWithTheirChecksums) {
+    TempDir dir;
+    const Built built = BuildIn(dir.path(), CourseSource());
+    std::string problem;
+    ASSERT_TRUE(WriteCourseZip(built.files, dir.file("new/course.zip"), problem)) << problem;
+    // Python's zipfile checks every entry's CRC-32 (testzip) and lists them in order.
+    const char* const kUnpack =
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "bad = z.testzip()\n"
+        "if bad: sys.exit('bad entry ' + bad)\n"
+        "for i in z.infolist(): print(i.filename, i.compress_type, i.file_size, file=sys.stderr)\n"
+        "z.extractall(sys.argv[2])\n";
+    std::string listing;
+    ASSERT_EQ(RunCommand({"python3", "-c", kUnpack, dir.file("new/course.zip"), dir.file("unpacked")}, dir, listing), 0)
+        << listing;
+    std::string expected;
+    for (const NamedFile& file : NamedFiles(built.files)) {
+        expected += file.name + " 0 " + std::to_string(file.bytes->size()) + "\n";
+        EXPECT_EQ(ReadBytes(dir.file("unpacked/" + file.name)), *file.bytes) << file.name;
+    }
+    EXPECT_EQ(listing, expected);
+}
+
+TEST(CourseOutput, AFileThatCannotBeWrittenIsNamedWithTheReason) {
+    TempDir dir;
+    const Built built = BuildIn(dir.path(), CourseSource());
+    std::string problem;
+    ASSERT_TRUE(MakeFolder(dir.file("taken/f_tab.dat"), problem)) << problem;
+    struct Case {
+        bool zip;
+        std::string path;
+        std::string says;
+    } const cases[] = {
+        // A folder under a file.
+        {false, dir.file("course.toml/out"),
+         "cannot make the folder " + dir.file("course.toml/out") + ": Not a directory"},
+        {true, dir.file("course.toml/c.zip"),
+         "cannot make the folder " + dir.file("course.toml") + ": Not a directory"},
+        // A folder where a file is to be written; a full disk.
+        {false, dir.file("taken"), "cannot write " + dir.file("taken/f_tab.dat") + ": Is a directory"},
+        {true, "/dev/full", "cannot write /dev/full: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        problem.clear();
+        EXPECT_FALSE(c.zip ? WriteCourseZip(built.files, c.path, problem)
+                           : WriteCourseFiles(built.files, c.path, problem));
+        EXPECT_EQ(problem, c.says);
+    }
+}
+
+// Dumps the course in `course_dir` beside a source in a fresh folder and builds that source.
+Built DumpAndBuild(const std::string& course_dir, const TempDir& work, std::string& toml) {
+    std::string problem;
+    EXPECT_TRUE(DumpCourse(course_dir, toml, problem, work.file("course.toml"))) << problem;
+    return BuildIn(work.path(), toml);
+}
+
+TEST(CourseDump, DumpAndBuildGiveTheSameTenFilesPicturesAndAll) {
+    for (const char* course : {"course", "demo-course"}) {
+        SCOPED_TRACE(course);
+        const std::string course_dir = std::string(TEST_OUTPUT_DIR) + "/" + course;
+        ASSERT_TRUE(tutor::testing::Exists(course_dir + "/f_tab.dat")) << "the build makes " << course_dir;
+        TempDir work;
+        std::string toml;
+        const Built built = DumpAndBuild(course_dir, work, toml);
+        ASSERT_EQ(built.diagnostics.Errors(), 0) << built.Messages();
+        EXPECT_NE(toml.find("forward1 = \"pictures/forward1.png\""), std::string::npos) << toml;
+        for (const NamedFile& file : NamedFiles(built.files))
+            EXPECT_EQ(*file.bytes, ReadBytes(course_dir + "/" + file.name)) << file.name;
+        for (const std::string_view name : tutor::kCoursePictureNames)
+            EXPECT_TRUE(tutor::testing::Exists(work.file("pictures/" + std::string(name) + ".png"))) << name;
+    }
+    // The demonstration course's pictures are its own, so the round trip does not lean on the bundled ones.
+    EXPECT_NE(ReadBytes(std::string(TEST_OUTPUT_DIR) + "/demo-course/forward1.pic"), Bundled(tutor::kTitlePicture));
+}
+
+TEST(CourseDump, APictureThatDoesNotComeBackAsItWasIsSaidSo) {
+    TempDir old_course, work;
+    const tutor::testing::FixtureCourse fixture;
+    fixture.WriteTo(old_course.path());
+    ::unlink(old_course.file("wolf.pic").c_str());
+    std::string toml;
+    const Built built = DumpAndBuild(old_course.path(), work, toml);
+    ASSERT_EQ(built.diagnostics.Errors(), 0) << built.Messages();
+    // The menu picture is missing: the bundled one stands in.
+    EXPECT_NE(toml.find("# wolf.pic cannot be read (No such file or directory): the bundled picture stands in."),
+              std::string::npos)
+        << toml;
+    EXPECT_EQ(toml.find("wolf ="), std::string::npos);
+    EXPECT_EQ(built.files.pictures[1], Bundled(tutor::kMenuPicture));
+    // The title's two runs of colour 1 come back as one: the same pixels, other bytes.
+    EXPECT_NE(toml.find("# pictures/forward1.png builds to other bytes than forward1.pic"), std::string::npos);
+    EXPECT_EQ(built.files.pictures[0], cf::EncodePicture({cf::PictureRow{1, 1, 1}}));
+    // The plain picture's runs are as the tool lays them out: byte for byte, without a note.
+    EXPECT_EQ(toml.find("blank.pic:"), std::string::npos);
+    EXPECT_EQ(toml.find("than blank.pic"), std::string::npos);
+    EXPECT_EQ(built.files.pictures[2], fixture.plain_picture);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// coursetool build SOURCE -o DIR, and coursetool check SOURCE.
+// coursetool build SOURCE [-o DIR] [--zip FILE], and coursetool check SOURCE.
 #include <memory>
 
 #include "commands.h"
@@ -33,18 +33,25 @@ int BuildSource(const std::string& source, CourseFiles& files) {
 
 Command AddBuildCommand(CLI::App& app) {
     struct Options {
-        std::string source, out_dir;
+        std::string source, out_dir, zip;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* build = app.add_subcommand("build", "build the binary course files from a course source");
+    CLI::App* build = app.add_subcommand("build", "build the ten course files from a course source");
     build->add_option("source", o->source, "the course source (.toml)")->required();
-    build->add_option("-o,--output", o->out_dir, "the folder for f_tab.dat and ftx1.que ... ftx5.que")->required();
+    CLI::Option* out =
+        build->add_option("-o,--output", o->out_dir,
+                          "the folder for f_tab.dat, ftx1.que ... ftx5.que and the four pictures (made if missing)");
+    CLI::Option* zip = build->add_option("--zip", o->zip, "a zip archive of the ten files, as the web page loads it");
+    build->callback([out, zip] {
+        if (out->count() == 0 && zip->count() == 0) throw CLI::RequiredError("-o DIR or --zip FILE");
+    });
     return {build, [o] {
                 CourseFiles files;
                 const int status = BuildSource(o->source, files);
                 if (status != 0) return status;
                 std::string problem;
-                if (!WriteCourseFiles(files, o->out_dir, problem)) return Fail(problem);
+                if (!o->out_dir.empty() && !WriteCourseFiles(files, o->out_dir, problem)) return Fail(problem);
+                if (!o->zip.empty() && !WriteCourseZip(files, o->zip, problem)) return Fail(problem);
                 return 0;
             }};
 }

@@ -1,7 +1,11 @@
 #include "course_build.h"
 
+#include "bundled_pictures.h"
 #include "dialogue/normal_form.h"
+#include "file_output.h"
+#include "picture_convert.h"
 #include "screen_text_layout.h"
+#include "zip_writer.h"
 
 namespace coursetool {
 namespace {
@@ -104,6 +108,20 @@ private:
     }
 };
 
+// The picture the source names, or the bundled one; a problem with a named PNG stands at its line.
+cf::Bytes BuildPicture(const Course& course, int index, Diagnostics& d) {
+    const SourcePicture& source = course.pictures[static_cast<std::size_t>(index)];
+    const std::string name(tutor::kCoursePictureNames[index]);
+    cf::Bytes picture;
+    std::string problem;
+    if (!source.path.empty())
+        problem = PngFileToPicture(Beside(course.folder, source.path), picture);
+    else
+        problem = PngBytesToPicture(BundledPng(name), "the bundled picture " + name, picture);
+    if (!problem.empty()) d.Error(source.place.line > 0 ? source.place : Place{1, 1}, problem);
+    return picture;
+}
+
 }  // namespace
 
 CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
@@ -178,23 +196,30 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
     }
     const cf::Bytes record = cf::MenuRecordBytes(subject_menu);
     files.menu_table.insert(files.menu_table.end(), record.begin(), record.end());
+    for (int p = 0; p < tutor::kCoursePictures; ++p)
+        files.pictures[static_cast<std::size_t>(p)] = BuildPicture(course, p, d);
     return files;
 }
 
+std::vector<NamedFile> NamedFiles(const CourseFiles& files) {
+    std::vector<NamedFile> named = {{tutor::kMenuTableFile, &files.menu_table}};
+    for (int s = 0; s < kSubjects; ++s)
+        named.push_back({tutor::QuestionBankFile(s + 1).text, &files.banks[static_cast<std::size_t>(s)]});
+    for (int p = 0; p < tutor::kCoursePictures; ++p)
+        named.push_back({std::string(tutor::kCoursePictureNames[p]) + std::string(tutor::kPictureExtension),
+                         &files.pictures[static_cast<std::size_t>(p)]});
+    return named;
+}
+
 bool WriteCourseFiles(const CourseFiles& files, const std::string& dir, std::string& problem) {
-    const std::string table = dir + "/" + tutor::kMenuTableFile;
-    if (!cf::WriteFile(table, files.menu_table)) {
-        problem = "cannot write " + table;
-        return false;
-    }
-    for (int s = 0; s < kSubjects; ++s) {
-        const std::string name = dir + "/" + tutor::QuestionBankFile(s + 1).text;
-        if (!cf::WriteFile(name, files.banks[static_cast<std::size_t>(s)])) {
-            problem = "cannot write " + name;
-            return false;
-        }
-    }
+    if (!MakeFolder(dir, problem)) return false;
+    for (const NamedFile& file : NamedFiles(files))
+        if (!WriteOutputFile(dir + "/" + file.name, *file.bytes, problem)) return false;
     return true;
+}
+
+bool WriteCourseZip(const CourseFiles& files, const std::string& zip_path, std::string& problem) {
+    return MakeFolder(FolderOf(zip_path), problem) && WriteOutputFile(zip_path, StoredZip(NamedFiles(files)), problem);
 }
 
 }  // namespace coursetool

@@ -1,5 +1,7 @@
 #include "course_dump.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -7,7 +9,10 @@
 
 #include "course/menu_table.h"
 #include "course/question_bank.h"
+#include "file_output.h"
 #include "gradebook/grade_tables.h"
+#include "picture_convert.h"
+#include "screen/picture.h"
 #include "screen_text_layout.h"
 #include "system/whole_file.h"
 
@@ -67,9 +72,46 @@ void LinesArray(std::ostringstream& out, const char* key, const tutor::ChapterLi
     out << "]\n";
 }
 
+// The course's pictures as PNG files in the folder beside the source, and the [pictures] table
+// that names them; a picture the course lacks is left to the bundled one.
+bool DumpPictures(const std::string& dir, const std::string& source_file, std::ostringstream& out,
+                  std::string& problem) {
+    if (source_file.empty()) {
+        out << "# The pictures are not written with a source on standard output: the bundled ones stand in.\n";
+        return true;
+    }
+    const std::string folder = Beside(FolderOf(source_file), kDumpedPicturesFolder);
+    std::ostringstream table, notes;
+    for (std::string_view name_view : tutor::kCoursePictureNames) {
+        const std::string name(name_view);
+        const std::string pic = name + std::string(tutor::kPictureExtension);
+        std::string bytes;
+        if (!tutor::ReadWholeFile(dir + "/" + pic, bytes)) {
+            notes << "# " << pic << " cannot be read (" << std::strerror(errno)
+                  << "): the bundled picture stands in.\n";
+            continue;
+        }
+        // What the tutor draws: whole records, the first 20.
+        const std::size_t most = tutor::kPictureMaxRecords * tutor::kPictureRecordSize;
+        bytes.resize(std::min(bytes.size(), most) / tutor::kPictureRecordSize * tutor::kPictureRecordSize);
+        const std::string png = std::string(kDumpedPicturesFolder) + "/" + name + ".png";
+        if (!MakeFolder(folder, problem)) return false;
+        problem = PictureBytesToPng(bytes, folder + "/" + name + ".png");
+        if (!problem.empty()) return false;
+        tutor::course_files::Bytes again;
+        PngFileToPicture(folder + "/" + name + ".png", again);
+        if (std::string(again.begin(), again.end()) != bytes)
+            notes << "# " << png << " builds to other bytes than " << pic
+                  << ": the same pixels, in runs laid out otherwise.\n";
+        table << name << " = " << Quoted(png) << "\n";
+    }
+    out << "\n[pictures]\n" << notes.str() << table.str();
+    return true;
+}
+
 }  // namespace
 
-bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem) {
+bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem, const std::string& source_file) {
     constexpr int kMenus = tutor::kMenuRecords;
     const std::string table_name = dir + "/" + tutor::kMenuTableFile;
     std::string table;
@@ -96,6 +138,7 @@ bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem)
     const tutor::MenuRecord& subjects = menus[tutor::kSubjectMenuRecord - 1];
     out << "title = " << SourceLine(Bytes(subjects.Title), kMenuTitleWidth) << "\n";
     out << "leave = " << SourceLine(LeaveItem(subjects), kMenuItemWidth) << "\n";
+    if (!DumpPictures(dir, source_file, out, problem)) return false;
     for (int s = 1; s <= tutor::kCourseSubjects; ++s) {
         const tutor::MenuRecord& menu = menus[static_cast<std::size_t>(s - 1)];
         out << "\n[[subject]]\n";

@@ -2,6 +2,8 @@
 
 #include <toml++/toml.h>
 
+#include "file_output.h"
+
 namespace coursetool {
 namespace {
 
@@ -99,6 +101,36 @@ private:
     Diagnostics& d_;
 };
 
+// [pictures]: forward1 = "pictures/title.png", any of the four.
+void ReadPictures(const toml::node& node, Course& course, Diagnostics& d) {
+    const auto* table = node.as_table();
+    if (table == nullptr) {
+        d.Error(PlaceOf(node), "pictures must be a table: [pictures], then forward1 = \"pictures/title.png\"");
+        return;
+    }
+    for (const auto& [key, value] : *table) {
+        int found = -1;
+        for (int i = 0; i < tutor::kCoursePictures; ++i)
+            if (key.str() == tutor::kCoursePictureNames[i]) found = i;
+        if (found < 0) {
+            std::string names;
+            for (int i = 0; i < tutor::kCoursePictures; ++i) {
+                if (i > 0) names += i + 1 == tutor::kCoursePictures ? " and " : ", ";
+                names += tutor::kCoursePictureNames[i];
+            }
+            d.Error(PlaceOf(value), "unknown picture \"" + std::string(key.str()) + "\": the pictures are " + names);
+            continue;
+        }
+        SourcePicture& picture = course.pictures[static_cast<std::size_t>(found)];
+        picture.place = PlaceOf(value);
+        if (!value.is_string() || value.as_string()->get().empty()) {
+            d.Error(picture.place, "the picture " + std::string(key.str()) + " is the path of a PNG file in quotes");
+            continue;
+        }
+        picture.path = value.as_string()->get();
+    }
+}
+
 }  // namespace
 
 int Diagnostics::Errors() const {
@@ -127,7 +159,9 @@ bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
     }
     Reader r(d);
     const Place top{1, 1};
-    r.UnknownKeys(root, {"title", "leave", "numbered", "subject"});
+    r.UnknownKeys(root, {"title", "leave", "numbered", "subject", "pictures"});
+    course.folder = FolderOf(path);
+    if (const auto* pictures = root.get("pictures")) ReadPictures(*pictures, course, d);
     r.Line(root.get("title"), top, "the subject menu's title", course.title);
     r.Line(root.get("leave"), top, "the subject menu's leave item", course.leave);
     if (const auto* numbered = root.get("numbered")) {

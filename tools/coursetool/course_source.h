@@ -1,9 +1,12 @@
 // The course source: one TOML file with every text as a teacher types it.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "screen/picture.h"
 
 namespace coursetool {
 
@@ -41,11 +44,19 @@ struct SourceSubject {
     Place place;
 };
 
+// A picture named in the [pictures] table: a PNG file, its path relative to the source's folder.
+struct SourcePicture {
+    std::string path;  // as written; empty when the source names none, and the bundled one is taken
+    Place place;
+};
+
 struct Course {
     SourceLine title;
     SourceLine leave;
     bool numbered = true;
     std::vector<SourceSubject> subjects;
+    std::array<SourcePicture, tutor::kCoursePictures> pictures;  // in the order of kCoursePictureNames
+    std::string folder = ".";                                    // the source file's folder
 };
 
 struct Problem {

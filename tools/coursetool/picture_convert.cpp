@@ -2,12 +2,13 @@
 
 #include <png.h>
 
-#include <array>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "backends/desktop/png_screen.h"
 #include "course_files.h"
+#include "file_output.h"
 #include "screen/picture.h"
 #include "system/whole_file.h"
 
@@ -27,29 +28,42 @@ struct PngImage {
 void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void QuietWarning(png_structp, png_const_charp) {}
 
-std::string ReadIndexedPng(const std::string& path, PngImage& image) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return path + ": cannot be opened";
+// The PNG's bytes as libpng reads them; reading past the end is a damaged file.
+struct PngInput {
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t size) {
+    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (size > input->bytes.size() - input->at) png_error(png, "cut short");
+    std::memcpy(out, input->bytes.data() + input->at, size);
+    input->at += size;
+}
+
+std::string ReadIndexedPng(std::string_view bytes, const std::string& name, PngImage& image) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        std::fclose(file);
-        return path + ": out of memory";
+        return name + ": out of memory";
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return path + ": not a readable PNG file";
+        return name + ": not a readable PNG file";
     }
-    png_init_io(png, file);
+    PngInput input{bytes};
+    png_set_read_fn(png, &input, ReadFromMemory);
     png_read_info(png, info);
     const int colour_type = png_get_color_type(png, info);
     image.width = static_cast<int>(png_get_image_width(png, info));
     image.height = static_cast<int>(png_get_image_height(png, info));
     std::string problem;
     if (colour_type != PNG_COLOR_TYPE_PALETTE) {
-        problem = path + ": not an indexed (palette) PNG; save it with a palette of four colours, index 0 black";
+        problem = name + ": not an indexed (palette) PNG; save it with a palette of four colours, index 0 black";
+    } else if (image.width > tutor::kPictureRowWidth) {
+        problem = name + ": " + std::to_string(image.width) + " pixels wide; a picture is at most " +
+                  std::to_string(tutor::kPictureRowWidth);
     } else {
         if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
         png_read_update_info(png, info);
@@ -59,52 +73,59 @@ std::string ReadIndexedPng(const std::string& path, PngImage& image) {
                          nullptr);
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
     return problem;
 }
 
 }  // namespace
 
-std::string PngToPicture(const std::string& png_path, const std::string& pic_path) {
+std::string PngBytesToPicture(std::string_view png, const std::string& name, cf::Bytes& picture) {
     PngImage image;
-    std::string problem = ReadIndexedPng(png_path, image);
+    std::string problem = ReadIndexedPng(png, name, image);
     if (!problem.empty()) return problem;
-    if (image.width > tutor::kPictureRowWidth)
-        return png_path + ": " + std::to_string(image.width) + " pixels wide; a picture is at most " +
-               std::to_string(tutor::kPictureRowWidth);
     std::vector<Row> rows(static_cast<std::size_t>(image.height), Row{});
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const std::uint8_t index = image.pixels[static_cast<std::size_t>(y * image.width + x)];
             if (index >= tutor::kPictureColours)
-                return png_path + ": the pixel at (" + std::to_string(x) + ", " + std::to_string(y) +
+                return name + ": the pixel at (" + std::to_string(x) + ", " + std::to_string(y) +
                        ") has palette index " + std::to_string(index) + "; a picture has the four colours 0-3";
             rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = index;
         }
-    const cf::Bytes bytes = cf::EncodePicture(rows);
+    cf::Bytes bytes = cf::EncodePicture(rows);
     const int records = static_cast<int>(bytes.size()) / tutor::kPictureRecordSize;
     if (records > tutor::kPictureMaxRecords) {
         int runs = static_cast<int>(bytes.size());
         while (runs > 0 && bytes[static_cast<std::size_t>(runs - 1)] == cf::kPicturePadding) --runs;
         constexpr int kMost = tutor::kPictureMaxRecords;
-        return png_path + ": the picture needs " + std::to_string(records) + " records of " +
+        return name + ": the picture needs " + std::to_string(records) + " records of " +
                std::to_string(tutor::kPictureRecordSize) + " run bytes (" + std::to_string(runs) + " runs); at most " +
                std::to_string(kMost) + " fit, so it is " + std::to_string(records - kMost) + " records (" +
                std::to_string(runs - kMost * tutor::kPictureRecordSize) + " runs) too many: use fewer colour changes";
     }
-    if (!cf::WriteFile(pic_path, bytes)) return pic_path + ": cannot be written";
+    picture = std::move(bytes);
     return {};
 }
 
-std::string PictureToPng(const std::string& pic_path, const std::string& png_path) {
-    std::string data;
-    if (!tutor::ReadWholeFile(pic_path, data)) return pic_path + ": cannot be read";
+std::string PngFileToPicture(const std::string& png_path, cf::Bytes& picture) {
+    std::string png;
+    if (!tutor::ReadWholeFile(png_path, png)) return "cannot read " + png_path + ": " + std::strerror(errno);
+    return PngBytesToPicture(png, png_path, picture);
+}
+
+std::string PngToPicture(const std::string& png_path, const std::string& pic_path) {
+    cf::Bytes picture;
+    std::string problem = PngFileToPicture(png_path, picture);
+    if (problem.empty()) WriteOutputFile(pic_path, picture, problem);
+    return problem;
+}
+
+std::string PictureBytesToPng(std::string_view picture, const std::string& png_path) {
     // Whole records only, as the tutor reads them; the pen runs over rows of 198 pixels.
-    const std::size_t count = data.size() / tutor::kPictureRecordSize * tutor::kPictureRecordSize;
+    const std::size_t count = picture.size() / tutor::kPictureRecordSize * tutor::kPictureRecordSize;
     std::vector<Row> rows(1, Row{});
     int x = 1;
     for (std::size_t i = 0; i < count; ++i) {
-        const auto b = static_cast<std::uint8_t>(data[i]);
+        const auto b = static_cast<std::uint8_t>(picture[i]);
         const int colour = tutor::RunColour(b);
         for (int n = 0; n < tutor::RunLength(b); ++n) {
             rows.back()[static_cast<std::size_t>(x - 1)] = static_cast<std::uint8_t>(colour);
@@ -118,6 +139,12 @@ std::string PictureToPng(const std::string& pic_path, const std::string& png_pat
     std::vector<std::uint8_t> pixels;
     for (const Row& row : rows) pixels.insert(pixels.end(), row.begin(), row.end());
     return tutor::WriteIndexedPng(png_path, pixels.data(), tutor::kPictureRowWidth, static_cast<int>(rows.size()));
+}
+
+std::string PictureToPng(const std::string& pic_path, const std::string& png_path) {
+    std::string data;
+    if (!tutor::ReadWholeFile(pic_path, data)) return "cannot read " + pic_path + ": " + std::strerror(errno);
+    return PictureBytesToPng(data, png_path);
 }
 
 }  // namespace coursetool

@@ -1,0 +1,31 @@
+# Turns the sample course's pictures (every NAME.png in a folder) into the C++ table of the course
+# tool's bundled pictures, the PNG bytes as they are, so that the tool needs no file beside it.
+#   cmake -DFOLDER=course/pictures -DOUTPUT=bundled_pictures_table.cpp -P bundled_pictures.cmake
+file(GLOB pictures "${FOLDER}/*.png")
+list(SORT pictures)
+if(NOT pictures)
+  message(FATAL_ERROR "${FOLDER}: no pictures (*.png)")
+endif()
+
+set(out "// Made from the PNG files in ${FOLDER} at build time; edit those, not this one.\n")
+string(APPEND out "#include \"bundled_pictures.h\"\n\nnamespace coursetool {\nnamespace {\n")
+set(entries "")
+set(n 0)
+foreach(picture IN LISTS pictures)
+  get_filename_component(name "${picture}" NAME_WE)
+  file(READ "${picture}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  # Sixteen bytes a line.
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REPEAT "0x[0-9a-f][0-9a-f]," 16 line)
+  string(REGEX REPLACE "(${line})" "\\1\n    " bytes "${bytes}")
+  string(APPEND out "\nconst unsigned char kPng${n}[${size}] = {\n    ${bytes}\n};\n")
+  string(APPEND entries "    {\"${name}\", {reinterpret_cast<const char*>(kPng${n}), ${size}}},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(APPEND out "\n}  // namespace\n\nconst BundledPicture kBundledPictures[] = {\n${entries}};\n")
+string(APPEND out "const int kBundledPictureCount = ${n};\n\n}  // namespace coursetool\n")
+file(WRITE "${OUTPUT}.tmp" "${out}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
