@@ -41,6 +41,10 @@ extern MenuRecord CurrentMenu;
 // pending input/output error set, and the next picture load stops the program.
 void LoadMenu(std::int16_t n);
 
+// A record as read from a file, made what the tutor holds after a load: the item count and the
+// lengths of a damaged file cut to what the record has room for.
+void NormaliseMenu(MenuRecord& menu);
+
 void ResetCurrentMenu();
 
 }  // namespace tutor

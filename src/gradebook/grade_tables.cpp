@@ -21,6 +21,13 @@ void GradesFromBytes(const std::uint8_t (&bytes)[kGradesFileBytes], GradeTable& 
     for (int k = 0; k < GradeTable::kCells; ++k) table.cells[k] = LittleEndianWord(&bytes[kWordBytes * k]);
 }
 
+void GradesFromFileStart(const std::uint8_t* bytes, long size, GradeTable& table) {
+    std::uint8_t full[kGradesFileBytes];
+    std::memset(full, 0xFF, sizeof full);
+    if (size > 0) std::memcpy(full, bytes, static_cast<std::size_t>(size < kGradesFileBytes ? size : kGradesFileBytes));
+    GradesFromBytes(full, table);
+}
+
 GradeTable PreviousGrades = {};
 GradeTable CurrentGrades = {};
 
@@ -40,11 +47,7 @@ void LoadGrades() {
         GradesToBytes(PreviousGrades, table);
         WriteRecords(file, table, GradeTable::kCells);
     } else {
-        // Bytes the file lacks keep the value set before the read: a word wholly missing stays
-        // NoGrade, a word of one byte has 0xFF as its high byte.
-        std::memset(table, 0xFF, sizeof table);
-        ReadRecords(file, table, GradeTable::kCells);
-        GradesFromBytes(table, PreviousGrades);
+        GradesFromFileStart(table, ReadRecords(file, table, GradeTable::kCells), PreviousGrades);
         IoResult();  // a short file is no error
     }
     CloseFile(file);

@@ -47,6 +47,10 @@ private:
 // The grades file's 60 bytes: the table's cells in their order, one little-endian word each.
 void GradesToBytes(const GradeTable& table, std::uint8_t (&bytes)[kGradesFileBytes]);
 void GradesFromBytes(const std::uint8_t (&bytes)[kGradesFileBytes], GradeTable& table);
+// The table the first `size` bytes of a grades file give (bytes past the 60th are not looked at).
+// Bytes the file lacks read as 0xFF: a word wholly missing is NoGrade, a word of one byte has
+// 0xFF as its high byte.
+void GradesFromFileStart(const std::uint8_t* bytes, long size, GradeTable& table);
 
 extern GradeTable PreviousGrades;
 extern GradeTable CurrentGrades;

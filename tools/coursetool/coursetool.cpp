@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     const std::vector<coursetool::Command> commands = {
         coursetool::AddBuildCommand(app),   coursetool::AddCheckCommand(app),   coursetool::AddDumpCommand(app),
         coursetool::AddPng2PicCommand(app), coursetool::AddPic2PngCommand(app),
+        coursetool::AddGradesCommand(app),
     };
     try {
         app.parse(argc, argv);
