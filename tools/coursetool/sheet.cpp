@@ -266,18 +266,9 @@ std::string ReadSheetChapters(const std::string& course_dir, std::vector<SheetCh
         tutor::MenuRecord menu;
         std::memcpy(static_cast<void*>(&menu), table.data() + static_cast<std::size_t>(s - 1) * sizeof menu,
                     sizeof menu);
-        const int listed = menu.ItemCount() - 1;
-        const int count = listed < 0 ? 0 : (listed > tutor::kChapterGrades ? tutor::kChapterGrades : listed);
-        for (int c = 1; c <= count; ++c) {
-            SheetChapter chapter;
-            chapter.subject = s;
-            chapter.chapter = c;
-            chapter.subject_title = menu.Title;
-            chapter.subject_title.normalise_length();
-            chapter.chapter_item = menu.Item(c);
-            chapter.chapter_item.normalise_length();
-            chapters.push_back(chapter);
-        }
+        tutor::NormaliseMenu(menu);
+        const int count = std::clamp(menu.ItemCount() - 1, 0, tutor::kChapterGrades);
+        for (int c = 1; c <= count; ++c) chapters.push_back({s, c, menu.Title, menu.Item(c)});
     }
     return "";
 }
