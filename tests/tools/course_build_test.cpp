@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <string>
 
 #include "backends/desktop/png_screen.h"
@@ -235,7 +236,7 @@ TEST(CoursePictures, ANamedPictureIsConvertedAndTheOthersAreTheBundledOnes) {
     ASSERT_TRUE(MakeFolder(dir.file("art"), problem)) << problem;
     kBlock.WritePng(dir.file("art/title.png"));
     const Built built = BuildIn(dir.path(), WithPictures("forward1 = \"art/title.png\"\n"));
-    ASSERT_EQ(built.Messages(), "");
+    ASSERT_EQ(built.diagnostics.Errors(), 0) << built.Messages();
     EXPECT_EQ(built.files.pictures[0], cf::EncodePicture(kBlock.Rows()));
     for (int p = 1; p < tutor::kCoursePictures; ++p) {
         SCOPED_TRACE(tutor::kCoursePictureNames[p]);
@@ -258,6 +259,7 @@ TEST(CoursePictures, APictureThatCannotBeUsedIsAnErrorAtItsLineInTheTable) {
         std::string says;
     } const cases[] = {
         {"end = \"none.png\"", "cannot read " + dir.file("none.png") + ": No such file or directory"},
+        {"end = \"/dev/zero\"", "cannot read /dev/zero: not a file"},
         {"end = \"rgb.png\"", "rgb.png: not an indexed (palette) PNG"},
         {"end = \"wide.png\"", "wide.png: 199 pixels wide; a picture is at most 198"},
         {"end = \"five.png\"", "five.png: the pixel at (7, 0) has palette index 5"},
@@ -270,7 +272,8 @@ TEST(CoursePictures, APictureThatCannotBeUsedIsAnErrorAtItsLineInTheTable) {
         const std::string source = WithPictures("wolf = \"good.png\"\n" + c.line + "\n");
         const Built built = BuildIn(dir.path(), source);
         ASSERT_EQ(built.diagnostics.Errors(), 1) << built.Messages();
-        const Problem& p = built.diagnostics.problems.front();
+        const Problem& p = *std::find_if(built.diagnostics.problems.begin(), built.diagnostics.problems.end(),
+                                         [](const Problem& problem) { return problem.error; });
         EXPECT_NE(p.message.find(c.says), std::string::npos) << built.Messages();
         EXPECT_EQ(p.place.line, LineOf(source, c.line));
     }

@@ -1,5 +1,7 @@
 #include "picture_convert.h"
 
+#include <sys/stat.h>
+
 #include <png.h>
 
 #include <cerrno>
@@ -107,6 +109,9 @@ std::string PngBytesToPicture(std::string_view png, const std::string& name, cf:
 }
 
 std::string PngFileToPicture(const std::string& png_path, cf::Bytes& picture) {
+    // Only a file ends: a device or a pipe named as a picture could be read for ever.
+    struct stat st;
+    if (::stat(png_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "cannot read " + png_path + ": not a file";
     std::string png;
     if (!tutor::ReadWholeFile(png_path, png)) return "cannot read " + png_path + ": " + std::strerror(errno);
     return PngBytesToPicture(png, png_path, picture);
