@@ -27,8 +27,8 @@ struct Reply {
 };
 
 void EraseRequestLetter() {
-    const std::uint8_t lower = 'c';
-    const std::uint8_t upper = 'C';
+    const std::uint8_t lower = kHintCommand + ('a' - 'A');
+    const std::uint8_t upper = kHintCommand;
     DrawInColour(0, [&] {
         outtextxy(kFirstCellX, kAnswerY, &lower, 1);
         outtextxy(kFirstCellX, kAnswerY, &upper, 1);
@@ -43,8 +43,8 @@ bool AskQuestion(std::int16_t& CorrectCount, ScreenText<38> ExpectedAnswer, std:
     Reply reply;
     reply.Read();
 
-    if (reply.first == 'Q') return false;
-    if (reply.first == 'C') {
+    if (reply.first == kLeaveCommand) return false;
+    if (reply.first == kHintCommand) {
         outtextxy(kHintX, kHintY, HintLineWithLabel(QuestionNo));
         ++HintCount;
         EraseRequestLetter();

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
         coursetool::AddBuildCommand(app),   coursetool::AddCheckCommand(app),   coursetool::AddDumpCommand(app),
         coursetool::AddPng2PicCommand(app), coursetool::AddPic2PngCommand(app),
         coursetool::AddGradesCommand(app),
+        coursetool::AddPreviewCommand(app),
     };
     try {
         app.parse(argc, argv);
