@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         coursetool::AddPng2PicCommand(app), coursetool::AddPic2PngCommand(app),
         coursetool::AddGradesCommand(app),
         coursetool::AddPreviewCommand(app),
+        coursetool::AddSheetCommand(app),
     };
     try {
         app.parse(argc, argv);
