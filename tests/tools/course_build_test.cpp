@@ -402,6 +402,8 @@ TEST(CourseDump, APictureThatDoesNotComeBackAsItWasIsSaidSo) {
     const tutor::testing::FixtureCourse fixture;
     fixture.WriteTo(old_course.path());
     ::unlink(old_course.file("wolf.pic").c_str());
+    // 21 records of two-pixel runs of colour 1, of which the tutor draws the first 20.
+    tutor::testing::WriteBytes(old_course.file("end.pic"), std::vector<std::uint8_t>(21 * 128, 0x41));
     std::string toml;
     const Built built = DumpAndBuild(old_course.path(), work, toml);
     ASSERT_EQ(built.diagnostics.Errors(), 0) << built.Messages();
@@ -412,12 +414,21 @@ TEST(CourseDump, APictureThatDoesNotComeBackAsItWasIsSaidSo) {
     EXPECT_EQ(toml.find("wolf ="), std::string::npos);
     EXPECT_EQ(built.files.pictures[1], Bundled(tutor::kMenuPicture));
     // The title's two runs of colour 1 come back as one: the same pixels, other bytes.
-    EXPECT_NE(toml.find("# pictures/forward1.png builds to other bytes than forward1.pic"), std::string::npos);
+    EXPECT_NE(toml.find("# pictures/forward1.png builds to other bytes than the 128 of forward1.pic, which the tutor "
+                        "draws the same."),
+              std::string::npos)
+        << toml;
     EXPECT_EQ(built.files.pictures[0], cf::EncodePicture({cf::PictureRow{1, 1, 1}}));
     // The plain picture's runs are as the tool lays them out: byte for byte, without a note.
-    EXPECT_EQ(toml.find("blank.pic:"), std::string::npos);
-    EXPECT_EQ(toml.find("than blank.pic"), std::string::npos);
+    EXPECT_EQ(toml.find("of blank.pic"), std::string::npos) << toml;
     EXPECT_EQ(built.files.pictures[2], fixture.plain_picture);
+    // The last picture: 20 records' 5120 pixels, in runs of 64 now.
+    EXPECT_NE(toml.find("# pictures/end.png builds to other bytes than the 2688 of end.pic"), std::string::npos);
+    std::vector<cf::PictureRow> drawn(26, cf::PictureRow{});
+    for (int i = 0; i < 20 * 128 * 2; ++i)
+        drawn[static_cast<std::size_t>(i / 198)][static_cast<std::size_t>(i % 198)] = 1;
+    EXPECT_EQ(built.files.pictures[3], cf::EncodePicture(drawn));
+    EXPECT_EQ(built.files.pictures[3].size(), 128u);
 }
 
 }  // namespace

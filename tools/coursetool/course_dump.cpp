@@ -91,18 +91,18 @@ bool DumpPictures(const std::string& dir, const std::string& source_file, std::o
                   << "): the bundled picture stands in.\n";
             continue;
         }
-        // What the tutor draws: whole records, the first 20.
+        // The PNG shows what the tutor draws: whole records, the first 20.
         const std::size_t most = tutor::kPictureMaxRecords * tutor::kPictureRecordSize;
-        bytes.resize(std::min(bytes.size(), most) / tutor::kPictureRecordSize * tutor::kPictureRecordSize);
+        const std::size_t drawn = std::min(bytes.size(), most) / tutor::kPictureRecordSize * tutor::kPictureRecordSize;
         const std::string png = std::string(kDumpedPicturesFolder) + "/" + name + ".png";
         if (!MakeFolder(folder, problem)) return false;
-        problem = PictureBytesToPng(bytes, folder + "/" + name + ".png");
+        problem = PictureBytesToPng(std::string_view(bytes).substr(0, drawn), folder + "/" + name + ".png");
         if (!problem.empty()) return false;
         tutor::course_files::Bytes again;
         PngFileToPicture(folder + "/" + name + ".png", again);
         if (std::string(again.begin(), again.end()) != bytes)
-            notes << "# " << png << " builds to other bytes than " << pic
-                  << ": the same pixels, in runs laid out otherwise.\n";
+            notes << "# " << png << " builds to other bytes than the " << bytes.size() << " of " << pic
+                  << ", which the tutor draws the same.\n";
         table << name << " = " << Quoted(png) << "\n";
     }
     out << "\n[pictures]\n" << notes.str() << table.str();
