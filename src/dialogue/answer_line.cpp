@@ -8,9 +8,6 @@
 namespace tutor {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kIgnoredKey = 30;
-
 void DrawCharacter(int x, int y, std::uint8_t code) { outtextxy(x, y, &code, 1); }
 
 }  // namespace
@@ -26,7 +23,7 @@ AnswerText ReadAnswerLine(int x, int y) {
     std::uint8_t key = 0;
     do {
         key = WaitForKey();
-        if (key == kEnter) {
+        if (key == kEnterKey) {
             // nothing is stored or drawn
         } else if (key > kIgnoredKey) {
             AnswerBuffer.set(CursorIndex, key);
@@ -38,7 +35,7 @@ AnswerText ReadAnswerLine(int x, int y) {
             DrawInColour(0, [&] { DrawCharacter(EchoX(x, CursorIndex), y, AnswerBuffer.at(CursorIndex)); });
             AnswerBuffer.set(CursorIndex, ' ');
         }
-    } while (key != kEnter && CursorIndex != kAnswerLineEnd);
+    } while (key != kEnterKey && CursorIndex != kAnswerLineEnd);
     return AnswerBuffer;
 }
 

@@ -1,6 +1,11 @@
-# The sample course checks with no problem at all, and build, dump, build gives the same ten files.
+# The sample course checks with no problem at all, as a source and as built files, and build,
+# dump, build gives the same ten files.
 execute_process(COMMAND ${TOOL} check ${SOURCE} RESULT_VARIABLE status ERROR_VARIABLE problems)
-if(NOT status EQUAL 0 OR NOT problems STREQUAL "")
+if(NOT status EQUAL 0 OR NOT problems STREQUAL "0 errors, 0 warnings\n")
+  message(FATAL_ERROR "coursetool check found problems:\n${problems}")
+endif()
+execute_process(COMMAND ${TOOL} check ${COURSE} RESULT_VARIABLE status ERROR_VARIABLE problems)
+if(NOT status EQUAL 0 OR NOT problems STREQUAL "0 errors, 0 warnings\n")
   message(FATAL_ERROR "coursetool check found problems:\n${problems}")
 endif()
 file(REMOVE_RECURSE ${WORK})

@@ -37,7 +37,7 @@ std::string CourseSource(const std::string& last_question = "") {
                 s += last_question;
                 continue;
             }
-            s += "text = [\"פתרו `2x + " + std::to_string(q) + " = 11`\", \"כתבו x=...\"]\n";
+            s += "text = [\"פתרו `2x + " + std::to_string(q) + " = 11`\", \"כתבו `x=...`\"]\n";
             s += "solution = [\"`x = 4`\"]\nanswer = \"x=4\"\nhint = \"העבירו אגף\"\n";
         }
     }
@@ -104,6 +104,18 @@ TEST(CourseBuild, EachProblemIsExplainedAtItsPlace) {
         {"text = [\"א\"]\nanswer = \"y=2x+1+3x-4z+7+1\"\n", false, "first 14"},
         {"text = [\"פתרו `x+1\"]\nanswer = \"5\"\n", true, "backquote"},
         {"txet = [\"א\"]\nanswer = \"5\"\n", true, "unknown key"},
+        {"text = [\"שורה\\tעם טאב\"]\nanswer = \"5\"\n", false, "holds a tab, which the screen draws as a junk glyph"},
+        {"text = [\"חשבו (x+1)/2 עכשיו\"]\nanswer = \"5\"\n", false,
+         "moves the formula (x+1)/2; on the screen the line stands as \"וישכע 2/(x+1) ובשח\". Put it between "
+         "backquotes to keep it as typed: `(x+1)/2`"},
+        {"text = [\"הערך הוא -5 או x=...\"]\nanswer = \"5\"\n", false,
+         "Put each between backquotes to keep it as "
+         "typed: `-5`, `x=...`"},
+        {"text = [\"א\"]\nanswer = \"2π\"\n", false,
+         "the sign of pi (∩ on the screen), which the pupil types only "
+         "as Alt+239 on the keypad"},
+        {"text = [\"א\"]\nanswer = \"x\\t4\"\n", true, "the control code 9, which the pupil cannot type"},
+        {"text = [\"א\"]\nanswer = \"" + std::string(30, '7') + "\"\n", true, "no reply matches it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -115,9 +127,59 @@ TEST(CourseBuild, EachProblemIsExplainedAtItsPlace) {
         EXPECT_NE(p.message.find(c.says), std::string::npos) << built.Messages();
         // The last question's header, then its first field; the answer is on the line after.
         const int header = LineOf(source, source.substr(source.rfind("[[subject.chapter.question]]")));
-        const bool about_answer = c.says == "empty" || c.says == "leave" || c.says == "hint" || c.says == "first 14";
+        const bool about_answer = p.message.rfind("the expected answer", 0) == 0;
         EXPECT_EQ(p.place.line, header + (about_answer ? 2 : 1)) << built.Messages();
     }
+}
+
+TEST(CourseBuild, LinesTheLayoutKeepsAsTypedAreNotWarnedOf) {
+    for (const char* line : {"המספרים 3, 5 ו-7.", "נסע ל-60 קמ\"ש", "מצאו את f(x) = x^2", "הזווית 30° בדיוק",
+                             "פתרו: `2x + 3 = 11`", "חשבו (ראו סעיף 3)"}) {
+        SCOPED_TRACE(line);
+        std::string text = line;
+        for (std::size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 2))
+            text.insert(at, "\\");
+        EXPECT_EQ(Build(CourseSource("text = [\"" + text + "\"]\nanswer = \"5\"\n")).Messages(), "");
+    }
+}
+
+TEST(CourseBuild, ItemsThatCarryTheirOwnNumbersAreNumberedAsThePupilPicksThem) {
+    std::string source = "numbered = false\n" + CourseSource();
+    auto replace = [&](const std::string& from, const std::string& to) {
+        for (std::size_t at = source.find(from); at != std::string::npos; at = source.find(from, at + to.size()))
+            source.replace(at, from.size(), to);
+    };
+    for (int s = 1; s <= 5; ++s) replace("\"נושא " + std::to_string(s) + "\"", "\"" + std::to_string(s) + ". נושא\"");
+    replace("\"פרק ראשון\"", "\"1. פרק ראשון\"");
+    replace("leave = \"חזרה\"", "leave = \"2. חזרה\"");
+    replace("leave = \"סיום\"", "leave = { text = \"םויס .6\", bidi = false }");
+    EXPECT_EQ(Build(source).Messages(), "") << "numbered 1, 2, ... with the leave item last";
+
+    std::string wrong = source;
+    wrong.replace(wrong.find("\"2. נושא\""), std::string("\"2. נושא\"").size(), "\"  3. נושא\"");
+    wrong.replace(wrong.find("םויס .6"), std::string("םויס .6").size(), "םויס .5");
+    const Built built = Build(wrong);
+    ASSERT_EQ(built.diagnostics.problems.size(), 2u) << built.Messages();
+    EXPECT_EQ(built.diagnostics.problems[0].place.line, LineOf(wrong, "3. נושא"));
+    EXPECT_NE(built.Messages().find("the subject's name is item 2 of its menu, which the pupil picks with the digit 2: "
+                                    "it must begin with 2"),
+              std::string::npos)
+        << built.Messages();
+    EXPECT_EQ(built.diagnostics.problems[1].place.line, LineOf(wrong, "םויס .5"));
+    EXPECT_NE(built.Messages().find("the subject menu's leave item is item 6"), std::string::npos);
+}
+
+TEST(CourseBuild, AnItemsLengthCountsTheNumberTheToolPutsBeforeIt) {
+    std::string source = CourseSource();
+    const std::string name = "\"נושא 1\"";
+    source.replace(source.find(name), name.size(), "\"" + std::string(34, 'a') + "\"");
+    EXPECT_NE(Build(source).Messages().find("the subject's name runs past the right edge of the screen by 2 "
+                                            "characters, counting the number \"1. \" that the tool puts before it"),
+              std::string::npos);
+    source.replace(source.find(std::string(34, 'a')), 34, std::string(36, 'a'));
+    EXPECT_NE(Build(source).Messages().find("the subject's name is 39 characters long, counting the number \"1. \" "
+                                            "that the tool puts before it; it holds 38"),
+              std::string::npos);
 }
 
 TEST(CourseBuild, MenusThatDoNotFitTheGradeBookOrTheReports) {

@@ -1,4 +1,4 @@
-// coursetool build SOURCE [-o DIR] [--zip FILE], and coursetool check SOURCE.
+// coursetool build SOURCE [-o DIR] [--zip FILE].
 #include <memory>
 
 #include "commands.h"
@@ -8,8 +8,7 @@ namespace coursetool {
 
 int ReportProblems(const Diagnostics& d) {
     d.Print(stderr);
-    if (d.Errors() > 0 || d.Warnings() > 0)
-        std::fprintf(stderr, "%s: %d error(s), %d warning(s)\n", d.file.c_str(), d.Errors(), d.Warnings());
+    if (d.Errors() > 0 || d.Warnings() > 0) std::fprintf(stderr, "%s: %s\n", d.file.c_str(), d.Summary().c_str());
     return d.Errors() > 0 ? 1 : 0;
 }
 
@@ -53,16 +52,6 @@ Command AddBuildCommand(CLI::App& app) {
                 if (!o->out_dir.empty() && !WriteCourseFiles(files, o->out_dir, problem)) return Fail(problem);
                 if (!o->zip.empty() && !WriteCourseZip(files, o->zip, problem)) return Fail(problem);
                 return 0;
-            }};
-}
-
-Command AddCheckCommand(CLI::App& app) {
-    auto source = std::make_shared<std::string>();
-    CLI::App* check = app.add_subcommand("check", "check a course source and explain each problem");
-    check->add_option("source", *source, "the course source (.toml)")->required();
-    return {check, [source] {
-                CourseFiles files;
-                return BuildSource(*source, files);
             }};
 }
 

@@ -1,10 +1,10 @@
 #include "course_build.h"
 
 #include "bundled_pictures.h"
-#include "dialogue/normal_form.h"
 #include "file_output.h"
 #include "picture_convert.h"
 #include "screen_text_layout.h"
+#include "text_checks.h"
 #include "zip_writer.h"
 
 namespace coursetool {
@@ -13,10 +13,8 @@ namespace {
 namespace cf = tutor::course_files;
 using tutor::GradesEnd;
 using tutor::kChapterRows;
-using tutor::kCharWidth;
 using tutor::kReportHeadingsEnd;
 using tutor::kReportTitleX;
-using tutor::kShownAnswerLength;
 using tutor::kSubjectRows;
 
 constexpr int kSubjects = tutor::kCourseSubjects;
@@ -27,39 +25,45 @@ class Builder {
 public:
     explicit Builder(Diagnostics& d) : diagnostics_(d) {}
 
-    // A text laid out for its place; problems are reported against the source line.
-    std::string Text(const SourceLine& line, int width, int capacity, const char* what) {
+    // A text laid out for its place; problems are reported against the source line. `added` is
+    // what the tool puts before the teacher's text (the item's number).
+    std::string Text(const SourceLine& line, int width, int capacity, const char* what, const std::string& added = "") {
         LayoutOptions options;
         options.bidi = line.bidi;
         options.align = line.align;
         options.width = width;
-        const LaidOutText laid = LayOut(line.text, options);
+        SourceLine typed = line;
+        typed.text = added + line.text;
+        const LaidOutText laid = LayOut(typed.text, options);
         if (!laid.ok) {
-            diagnostics_.Error(Column(line, laid.error_column), std::string(what) + ": " + laid.error);
+            diagnostics_.Error(Column(line, laid.error_column - static_cast<int>(added.size())),
+                               std::string(what) + ": " + laid.error);
             return {};
         }
-        const int length = static_cast<int>(laid.bytes.size());
-        if (length > capacity)
-            diagnostics_.Error(line.place, std::string(what) + " is " + std::to_string(length) +
-                                               " characters long; it holds " + std::to_string(capacity));
-        else if (length > width)
-            diagnostics_.Warning(line.place, std::string(what) + " runs past the right edge of the screen by " +
-                                                 std::to_string(length - width) + " characters");
+        Findings findings;
+        CheckLength(static_cast<int>(laid.bytes.size()), width, capacity, what, added, findings);
+        CheckControlCharacters(line.text, what, findings);
+        CheckFormulas(typed.text, options, what, findings);
+        Report(line, findings, static_cast<int>(added.size()));
         return laid.bytes;
+    }
+
+    // A menu item: numbered by the tool, or carrying its own number, which the pupil presses.
+    std::string Item(const SourceLine& line, int number, bool numbered, const char* what) {
+        if (numbered) return Text(line, kMenuItemWidth, kMenuCapacity, what, std::to_string(number) + ". ");
+        Findings findings;
+        CheckItemNumber(ReadingOrderOfTyped(line.text, line.bidi), number, what, findings);
+        Report(line, findings);
+        return Text(line, kMenuItemWidth, kMenuCapacity, what);
     }
 
     // The first visible character of a stored text must stand at or after x_free when the text is
     // drawn at x.
     void ClearOf(const SourceLine& line, const std::string& stored, int x, int x_free, const char* what,
                  const char* of) {
-        std::size_t first = stored.find_first_not_of(' ');
-        if (first == std::string::npos) return;
-        const int at = x + static_cast<int>(first) * kCharWidth;
-        if (at < x_free)
-            diagnostics_.Warning(line.place,
-                                 std::string(what) + " stands under " + of + " of the reports (it starts at x = " +
-                                     std::to_string(at) + ", " + std::to_string(x_free) + " is free): shorten it by " +
-                                     std::to_string((x_free - at + kCharWidth - 1) / kCharWidth) + " characters");
+        Findings findings;
+        CheckClearOf(stored, x, x_free, what, of, findings);
+        Report(line, findings);
     }
 
     std::string Answer(const SourceLine& line) {
@@ -75,28 +79,10 @@ public:
                                                " characters long; it holds " + std::to_string(kLineCapacity));
             return bytes;
         }
-        const tutor::AnswerText normal = tutor::NormalForm(tutor::TextFromBytes<tutor::AnswerText::capacity>(bytes));
-        if (normal.empty())
-            diagnostics_.Error(line.place,
-                               "the expected answer is empty once blanks and parentheses are left out: it matches "
-                               "only an empty reply");
-        else if (normal.chars[0] == 'Q' || normal.chars[0] == 'C')
-            diagnostics_.Warning(line.place, std::string("the expected answer begins with \"") +
-                                                 static_cast<char>(normal.chars[0]) +
-                                                 "\": typed at the first try it is taken as the " +
-                                                 (normal.chars[0] == 'Q' ? "leave" : "hint") + " command");
-        if (static_cast<int>(bytes.size()) > kShownAnswerLength)
-            diagnostics_.Warning(line.place, "the expected answer is longer than " +
-                                                 std::to_string(kShownAnswerLength) +
-                                                 " characters: the correction screen shows only its first " +
-                                                 std::to_string(kShownAnswerLength));
+        Findings findings;
+        CheckAnswer(bytes, findings);
+        Report(line, findings);
         return bytes;
-    }
-
-    static SourceLine Numbered(const SourceLine& line, int number, bool numbered) {
-        SourceLine out = line;
-        if (numbered) out.text = std::to_string(number) + ". " + line.text;
-        return out;
     }
 
 private:
@@ -105,6 +91,17 @@ private:
     static Place Column(const SourceLine& line, int column) {
         // Inside a one-line string the column is the opening quote's plus the character's.
         return Place{line.place.line, line.place.column + column};
+    }
+
+    // Findings about a line, at its place; `skipped` characters before the typed text (a number).
+    void Report(const SourceLine& line, const Findings& findings, int skipped = 0) {
+        for (const Finding& f : findings) {
+            const Place place = f.column > skipped ? Column(line, f.column - skipped) : line.place;
+            if (f.error)
+                diagnostics_.Error(place, f.message);
+            else
+                diagnostics_.Warning(place, f.message);
+        }
     }
 };
 
@@ -139,9 +136,8 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
     std::array<cf::Menu, kSubjects> chapter_menus;
     for (int s = 0; s < kSubjects && s < static_cast<int>(course.subjects.size()); ++s) {
         const SourceSubject& subject = course.subjects[static_cast<std::size_t>(s)];
-        const SourceLine item = Builder::Numbered(subject.name, s + 1, course.numbered);
-        const std::string stored = b.Text(item, kMenuItemWidth, kMenuCapacity, "the subject's name");
-        b.ClearOf(item, stored, kSubjectRows.name_x, GradesEnd(kSubjectRows), "the subject's name",
+        const std::string stored = b.Item(subject.name, s + 1, course.numbered, "the subject's name");
+        b.ClearOf(subject.name, stored, kSubjectRows.name_x, GradesEnd(kSubjectRows), "the subject's name",
                   "the grade columns");
         subject_menu.items.push_back(stored);
 
@@ -157,10 +153,8 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
                     "a chapter menu holds at most four chapters: the grade book keeps four grades a subject");
         for (int c = 0; c < chapters && c < kMostChapters; ++c) {
             const SourceChapter& chapter = subject.chapters[static_cast<std::size_t>(c)];
-            const SourceLine chapter_item = Builder::Numbered(chapter.name, c + 1, course.numbered);
-            const std::string chapter_stored =
-                b.Text(chapter_item, kMenuItemWidth, kMenuCapacity, "the chapter's name");
-            b.ClearOf(chapter_item, chapter_stored, kChapterRows.name_x, GradesEnd(kChapterRows), "the chapter's name",
+            const std::string chapter_stored = b.Item(chapter.name, c + 1, course.numbered, "the chapter's name");
+            b.ClearOf(chapter.name, chapter_stored, kChapterRows.name_x, GradesEnd(kChapterRows), "the chapter's name",
                       "the grade columns");
             menu.items.push_back(chapter_stored);
 
@@ -183,12 +177,10 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
             files.banks[static_cast<std::size_t>(s)].insert(files.banks[static_cast<std::size_t>(s)].end(),
                                                             record.begin(), record.end());
         }
-        const SourceLine leave =
-            Builder::Numbered(subject.leave, std::min(chapters, kMostChapters) + 1, course.numbered);
-        menu.items.push_back(b.Text(leave, kMenuItemWidth, kMenuCapacity, "the chapter menu's leave item"));
+        menu.items.push_back(b.Item(subject.leave, std::min(chapters, kMostChapters) + 1, course.numbered,
+                                    "the chapter menu's leave item"));
     }
-    const SourceLine leave = Builder::Numbered(course.leave, kSubjects + 1, course.numbered);
-    subject_menu.items.push_back(b.Text(leave, kMenuItemWidth, kMenuCapacity, "the subject menu's leave item"));
+    subject_menu.items.push_back(b.Item(course.leave, kSubjects + 1, course.numbered, "the subject menu's leave item"));
 
     for (const cf::Menu& menu : chapter_menus) {
         const cf::Bytes record = cf::MenuRecordBytes(menu);

@@ -2,10 +2,106 @@
 
 #include <toml++/toml.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
 #include "file_output.h"
+#include "screen/code_page_862.h"
+#include "system/whole_file.h"
 
 namespace coursetool {
 namespace {
+
+// The line and column (in characters, 1-based) of the first byte that is no part of a UTF-8
+// character; line 0 when the text is all UTF-8.
+Place FirstNonUtf8Byte(std::string_view text) {
+    Place place{1, 1};
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const tutor::Utf8Step step = tutor::DecodeUtf8(text, i);
+        if (!step.valid) return place;
+        if (text[i] == '\n') {
+            ++place.line;
+            place.column = 1;
+        } else {
+            ++place.column;
+        }
+        i += static_cast<std::size_t>(step.bytes);
+    }
+    return Place{};
+}
+
+// The character at a place of the text (a line end for a place past its line's last), or 0
+// past the end of the file.
+char32_t CharacterAt(std::string_view text, Place place) {
+    int line = 1, column = 1;
+    std::size_t i = 0;
+    while (i < text.size() && (line < place.line || (line == place.line && column < place.column))) {
+        const tutor::Utf8Step step = tutor::DecodeUtf8(text, i);
+        if (text[i] == '\n') {
+            if (line == place.line) return '\n';
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+        i += static_cast<std::size_t>(step.bytes);
+    }
+    return i < text.size() ? tutor::DecodeUtf8(text, i).code_point : 0;
+}
+
+// The name a parser's message quotes, as in "cannot redefine existing table 'subject'".
+std::string QuotedName(std::string_view message) {
+    const std::size_t open = message.find('\'');
+    const std::size_t close = open == std::string_view::npos ? open : message.find('\'', open + 1);
+    if (close == std::string_view::npos) return "it";
+    return "\"" + std::string(message.substr(open + 1, close - open - 1)) + "\"";
+}
+
+// The parser's message in a teacher's words; `here` is the character at the parser's place.
+std::string PlainTomlError(std::string_view message, char32_t here) {
+    auto says = [&](std::string_view part) { return message.find(part) != std::string_view::npos; };
+    const bool line_end = here == '\n' || here == '\r' || here == 0;
+    if (says("control characters") || says("end-of-line")) {
+        if (line_end)
+            return "the quote of this text is not closed: its closing quote is missing at the end of the line (a "
+                   "text stays on one line)";
+        return "a control character stands in this text: write a tab as \\t, or leave it out";
+    }
+    if (says("end-of-file") && (says("string") || says("literal")))
+        return "the quote of this text is not closed: its closing quote is missing before the end of the file";
+    if (says("expected comma or closing ']'"))
+        return "a comma or the closing ] is missing in this list: put a comma between two lines, and ] after the "
+               "last";
+    if (says("expected comma or closing '}'"))
+        return "a comma or the closing } is missing here: write { text = \"...\", align = false } on one line";
+    if (says("expected key or closing '}'"))
+        return "the closing } of this line's { ... } is missing: it closes on the same line";
+    if (says("table header") && says("expected ']'"))
+        return "the closing ] of this table's name is missing: write [[subject]], [[subject.chapter]] or "
+               "[[subject.chapter.question]]";
+    if (says("expected value")) return "a key without its value here: write the value after =, as title = \"...\"";
+    if (says("could not determine value type"))
+        return "this value is no text in quotes: put a text between double quotes (title = \"...\"); the other "
+               "values are lists in [ ], and true or false";
+    if (says("expected '='")) return "the = between a key and its value is missing here (name = \"...\")";
+    if (says("redefine existing table")) {
+        return "the table " + QuotedName(message) +
+               " is given twice: give it once (a table that repeats, as a subject does, is written [[...]])";
+    }
+    if (says("redefine existing"))
+        return "the key " + QuotedName(message) + " is given twice in the same table: give it once";
+    if (says("unknown escape sequence"))
+        return "a backslash here starts no escape TOML knows: write \\\\ for a backslash itself";
+    if (says("expected a comment or whitespace"))
+        return "something follows the value on its line: one key = value a line (a comment begins with #)";
+    // Anything rarer: the parser's own words, without its preamble.
+    const std::size_t colon = message.find(": ");
+    return "this is not TOML: " + std::string(says("Error while parsing") && colon != std::string_view::npos
+                                                  ? message.substr(colon + 2)
+                                                  : message);
+}
 
 Place PlaceOf(const toml::node& node) {
     const toml::source_region& s = node.source();
@@ -142,19 +238,43 @@ int Diagnostics::Errors() const {
 int Diagnostics::Warnings() const { return static_cast<int>(problems.size()) - Errors(); }
 
 void Diagnostics::Print(std::FILE* out) const {
-    for (const Problem& p : problems)
-        std::fprintf(out, "%s:%d:%d: %s: %s\n", file.c_str(), p.place.line, p.place.column,
-                     p.error ? "error" : "warning", p.message.c_str());
+    for (const Problem& p : problems) {
+        const char* severity = p.error ? "error" : "warning";
+        if (!p.at.empty())
+            std::fprintf(out, "%s: %s: %s\n", p.at.c_str(), severity, p.message.c_str());
+        else if (p.place.line <= 0)
+            std::fprintf(out, "%s: %s: %s\n", file.c_str(), severity, p.message.c_str());
+        else
+            std::fprintf(out, "%s:%d:%d: %s: %s\n", file.c_str(), p.place.line, p.place.column, severity,
+                         p.message.c_str());
+    }
+}
+
+std::string Diagnostics::Summary() const {
+    const int errors = Errors(), warnings = Warnings();
+    return std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") + std::to_string(warnings) +
+           (warnings == 1 ? " warning" : " warnings");
 }
 
 bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
     d.file = path;
+    std::string text;
+    if (!tutor::ReadWholeFile(path, text)) {
+        d.Error(Place{}, std::string("cannot read the course source: ") + std::strerror(errno));
+        return false;
+    }
+    const Place bad = FirstNonUtf8Byte(text);
+    if (bad.line > 0) {
+        d.Error(bad, "the file is not UTF-8 text (a byte here is no UTF-8 character); save it as UTF-8: in most "
+                     "editors File > Save As > Encoding UTF-8");
+        return false;
+    }
     toml::table root;
     try {
-        root = toml::parse_file(path);
+        root = toml::parse(text, path);
     } catch (const toml::parse_error& e) {
-        d.Error(Place{static_cast<int>(e.source().begin.line), static_cast<int>(e.source().begin.column)},
-                std::string(e.description()));
+        const Place place{static_cast<int>(e.source().begin.line), static_cast<int>(e.source().begin.column)};
+        d.Error(place, PlainTomlError(e.description(), CharacterAt(text, place)));
         return false;
     }
     Reader r(d);

@@ -60,9 +60,10 @@ struct Course {
 };
 
 struct Problem {
-    Place place;
+    Place place;  // line 0: the file as a whole
     bool error = true;
     std::string message;
+    std::string at;  // where, when it is no place in the source: a built file and its record line
 };
 
 // What is wrong with a course, each problem with its place in the source.
@@ -70,11 +71,18 @@ struct Diagnostics {
     std::string file;
     std::vector<Problem> problems;
 
-    void Error(Place place, std::string message) { problems.push_back({place, true, std::move(message)}); }
-    void Warning(Place place, std::string message) { problems.push_back({place, false, std::move(message)}); }
+    void Error(Place place, std::string message) { problems.push_back({place, true, std::move(message), {}}); }
+    void Warning(Place place, std::string message) { problems.push_back({place, false, std::move(message), {}}); }
+    // A problem of the built files: `at` names the file and the line ("out/ftx2.que 2.1.3 text 1").
+    void Found(std::string at, bool error, std::string message) {
+        problems.push_back({Place{}, error, std::move(message), std::move(at)});
+    }
     int Errors() const;
     int Warnings() const;
+    // One line a problem: "FILE:LINE:COLUMN: error: ...", "FILE: warning: ..." for the file as a whole.
     void Print(std::FILE* out) const;
+    // "0 errors, 2 warnings".
+    std::string Summary() const;
 };
 
 // Reads the source file; a file that is not TOML or not of the course's shape gives errors.

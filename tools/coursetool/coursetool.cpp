@@ -1,6 +1,8 @@
 // coursetool: builds, checks and dumps courses; converts pictures.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "commands.h"
@@ -15,6 +17,19 @@ int main(int argc, char** argv) {
         coursetool::AddPreviewCommand(app),
         coursetool::AddSheetCommand(app),
     };
+    app.set_version_flag("--version", std::string("coursetool ") + TUTOR_VERSION);
+    if (argc > 1 && argv[1][0] != '-') {
+        std::string names;
+        bool known = false;
+        for (const CLI::App* sub : app.get_subcommands({})) {
+            names += (names.empty() ? "" : ", ") + sub->get_name();
+            known = known || sub->check_name(argv[1]);
+        }
+        if (!known) {
+            std::fprintf(stderr, "coursetool: no subcommand '%s' (%s)\n", argv[1], names.c_str());
+            return 64;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

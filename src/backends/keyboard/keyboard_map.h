@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/code_page_862.h"
+
 namespace tutor {
 
 // Scan codes of the keys without a character code.
@@ -74,5 +76,13 @@ constexpr Key FunctionKey(int number) { return static_cast<Key>(static_cast<int>
 // The codes of typed text: each character its code page 862 code; characters the code page
 // lacks give nothing.
 std::vector<std::uint8_t> CodesOfText(std::string_view utf8);
+
+// The characters a pupil types with plain keys: the printable ASCII ones, and the Hebrew
+// letters with a Hebrew layout. Any other code comes from Alt held while its decimal number is
+// typed on the keypad.
+constexpr bool TypedWithPlainKeys(std::uint8_t code) {
+    const char32_t c = UnicodeFromCp862(code);
+    return (code >= ' ' && code < 0x7F) || (c >= 0x05D0 && c <= 0x05EA);
+}
 
 }  // namespace tutor
