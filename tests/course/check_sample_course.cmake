@@ -14,8 +14,9 @@ execute_process(COMMAND ${TOOL} build ${SOURCE} -o ${WORK}/first RESULT_VARIABLE
 execute_process(COMMAND ${TOOL} dump ${WORK}/first -o ${WORK}/dumped.toml RESULT_VARIABLE dump_status)
 execute_process(COMMAND ${TOOL} build ${WORK}/dumped.toml -o ${WORK}/again RESULT_VARIABLE again_status
                 ERROR_VARIABLE again_problems)
-if(NOT status EQUAL 0 OR NOT dump_status EQUAL 0 OR NOT again_status EQUAL 0)
-  message(FATAL_ERROR "build, dump, build failed: ${again_problems}")
+# The dumped source builds without a warning too.
+if(NOT status EQUAL 0 OR NOT dump_status EQUAL 0 OR NOT again_status EQUAL 0 OR NOT again_problems STREQUAL "")
+  message(FATAL_ERROR "build, dump, build failed or found problems: ${again_problems}")
 endif()
 foreach(file f_tab.dat ftx1.que ftx2.que ftx3.que ftx4.que ftx5.que forward1.pic wolf.pic blank.pic end.pic)
   foreach(pair "${WORK}/first;${WORK}/again" "${WORK}/first;${COURSE}")

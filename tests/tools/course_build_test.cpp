@@ -134,7 +134,7 @@ TEST(CourseBuild, EachProblemIsExplainedAtItsPlace) {
 
 TEST(CourseBuild, LinesTheLayoutKeepsAsTypedAreNotWarnedOf) {
     for (const char* line : {"המספרים 3, 5 ו-7.", "נסע ל-60 קמ\"ש", "מצאו את f(x) = x^2", "הזווית 30° בדיוק",
-                             "פתרו: `2x + 3 = 11`", "חשבו (ראו סעיף 3)"}) {
+                             "פתרו: `2x + 3 = 11`", "חשבו (ראו סעיף 3)", "המשיק f'(x) שווה ל-3-"}) {
         SCOPED_TRACE(line);
         std::string text = line;
         for (std::size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 2))

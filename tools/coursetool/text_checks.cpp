@@ -183,9 +183,13 @@ void CheckFormulas(std::string_view utf8, const LayoutOptions& options, const st
         if (i < text.size() && !quote && !IsHebrew(text[i])) continue;
         if (!quoted) {
             const auto [a, b] = FormulaIn(text, start, i);
-            if (IsFormula(text, a, b)) {
-                const std::string marked =
-                    Utf8Of(text.substr(0, a)) + "`" + Utf8Of(text.substr(a, b - a)) + "`" + Utf8Of(text.substr(b));
+            // Moved: the formula does not stand on the screen as typed, and its backquotes change that.
+            const std::string formula = Utf8Of(text.substr(a, b - a));
+            std::string shown;
+            int bad = 0;
+            if (IsFormula(text, a, b) && Utf8ToScreenBytes(formula, shown, bad) &&
+                typed.bytes.find(shown) == std::string::npos) {
+                const std::string marked = Utf8Of(text.substr(0, a)) + "`" + formula + "`" + Utf8Of(text.substr(b));
                 const LaidOutText kept = LayOut(marked, options);
                 if (kept.ok && kept.bytes != typed.bytes) moved.emplace_back(a, b);
             }
