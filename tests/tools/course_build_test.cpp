@@ -247,7 +247,7 @@ TEST(CourseDump, MissingOrShortFilesAreExplained) {
     EXPECT_NE(problem.find("ftx2.que holds 5445 bytes; chapter 4 needs 7260"), std::string::npos) << problem;
     ::unlink(dir.file("f_tab.dat").c_str());
     EXPECT_FALSE(DumpCourse(dir.path(), toml, problem));
-    EXPECT_NE(problem.find("f_tab.dat"), std::string::npos);
+    EXPECT_NE(problem.find("f_tab.dat cannot be read: No such file or directory"), std::string::npos) << problem;
 }
 
 // Pictures drawn by a function of the pixel, for PNG fixtures.

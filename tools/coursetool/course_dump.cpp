@@ -116,7 +116,7 @@ bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem,
     const std::string table_name = dir + "/" + tutor::kMenuTableFile;
     std::string table;
     if (!tutor::ReadWholeFile(table_name, table)) {
-        problem = table_name + " cannot be read";
+        problem = table_name + " cannot be read: " + std::strerror(errno);
         return false;
     }
     if (table.size() < kMenus * sizeof(tutor::MenuRecord)) {
@@ -151,7 +151,7 @@ bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem,
         std::string bank;
         const std::string bank_name = dir + "/" + tutor::QuestionBankFile(s).text;
         if (chapters > 0 && !tutor::ReadWholeFile(bank_name, bank)) {
-            problem = bank_name + " cannot be read";
+            problem = bank_name + " cannot be read: " + std::strerror(errno);
             return false;
         }
         for (int c = 1; c <= chapters; ++c) {

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -257,7 +258,7 @@ SheetBox HintStripBox(int q) {
 std::string ReadSheetChapters(const std::string& course_dir, std::vector<SheetChapter>& chapters) {
     const std::string name = course_dir + "/" + tutor::kMenuTableFile;
     std::string table;
-    if (!tutor::ReadWholeFile(name, table)) return name + " cannot be read";
+    if (!tutor::ReadWholeFile(name, table)) return name + " cannot be read: " + std::strerror(errno);
     if (table.size() < tutor::kMenuRecords * sizeof(tutor::MenuRecord))
         return name + " holds " + std::to_string(table.size()) + " bytes; six menus take " +
                std::to_string(tutor::kMenuRecords * tutor::kMenuRecordSize);
