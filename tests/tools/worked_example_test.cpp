@@ -60,5 +60,19 @@ TEST(WorkedExample, BuildsWithoutAProblemAndPlaysToTheEnd) {
     EXPECT_EQ(rows.front().name, course.subjects.front().name.text);
 }
 
+// The page shows the beginning of the example's source as the file has it.
+TEST(WorkedExample, ThePageShowsTheSourceWordForWord) {
+    const std::string example = EXAMPLE_COURSE_SOURCE;
+    const std::string folder = example.substr(0, example.rfind('/'));
+    const std::string page = tutor::testing::ReadFile(folder + "/../course-source.md");
+    const std::string marker = "<!-- the beginning of docs/example/course.toml, word for word -->\n```toml\n";
+    const std::size_t begin = page.find(marker);
+    ASSERT_NE(begin, std::string::npos) << "the page marks the example's source";
+    const std::size_t start = begin + marker.size();
+    const std::string shown = page.substr(start, page.find("```", start) - start);
+    EXPECT_NE(shown.find("[[subject.chapter.question]]"), std::string::npos);
+    EXPECT_EQ(tutor::testing::ReadFile(example).substr(0, shown.size()), shown);
+}
+
 }  // namespace
 }  // namespace coursetool
