@@ -10,6 +10,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -151,6 +152,21 @@ int SpawnWithFiles(const std::vector<std::string>& args, const std::string& out,
 
 int ExitStatusOf(int wait_status) {
     return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& dir) {
+    ProgramRun run;
+    const std::string out = dir + "/out";
+    const std::string err = dir + "/err";
+    int pid = 0;
+    if (SpawnWithFiles(args, out, err, pid) != 0) return run;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.status = ExitStatusOf(status);
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    return run;
 }
 
 RunResult RunTutor(const std::string& dir, const std::string& key_script, const RunOptions& options) {

@@ -85,6 +85,16 @@ int SpawnWithFiles(const std::vector<std::string>& args, const std::string& out,
 // signal that ended it.
 int ExitStatusOf(int wait_status);
 
+// What a program run to its end left: its exit status (128 + signal when a signal ended it, -1
+// when it could not be started) and its standard output and error.
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+// Runs a program (looked up on PATH) to its end, with its output in files in the folder.
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& dir);
+
 // Runs `tutor -C dir --headless --keys <script> --trace <file>` on the folder.
 RunResult RunTutor(const std::string& dir, const std::string& key_script, const RunOptions& options = {});
 

@@ -1,8 +1,6 @@
 // Building, checking and dumping courses: the texts, the pictures, the folder and the zip.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <png.h>
 
 #include <algorithm>
@@ -373,12 +371,9 @@ TEST(CourseOutput, ATextOnlyCourseBuildsIntoANewFolderAndTheTutorRunsItToItsEnd)
 
 // Runs a command with the output into files in the folder; returns its exit status.
 int RunCommand(const std::vector<std::string>& args, const TempDir& dir, std::string& err) {
-    int pid = 0;
-    if (tutor::testing::SpawnWithFiles(args, dir.file("out"), dir.file("err"), pid) != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    err = tutor::testing::ReadFile(dir.file("err"));
-    return tutor::testing::ExitStatusOf(status);
+    const tutor::testing::ProgramRun run = tutor::testing::RunProgram(args, dir.path());
+    err = run.err;
+    return run.status;
 }
 
 TEST(CourseOutput, TheZipHoldsTheTenFilesStoredAtItsTopWithTheirChecksums) {

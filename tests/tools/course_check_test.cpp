@@ -2,8 +2,6 @@
 // the stored lines shown as the screen has them; the check's command line.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -230,23 +228,12 @@ TEST(BuiltCourseCheck, ShowPrintsEveryStoredLineAsTheScreenHasItWithItsPlace) {
     EXPECT_EQ(shown.find("||"), std::string::npos);
 }
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
+using Ran = tutor::testing::ProgramRun;
 
 Ran RunTool(const std::vector<std::string>& args, const TempDir& dir) {
     std::vector<std::string> all = {COURSETOOL};
     all.insert(all.end(), args.begin(), args.end());
-    Ran ran;
-    int pid = 0;
-    if (tutor::testing::SpawnWithFiles(all, dir.file("out"), dir.file("err"), pid) != 0) return ran;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ran.status = tutor::testing::ExitStatusOf(status);
-    ran.out = tutor::testing::ReadFile(dir.file("out"));
-    ran.err = tutor::testing::ReadFile(dir.file("err"));
-    return ran;
+    return tutor::testing::RunProgram(all, dir.path());
 }
 
 TEST(CheckCommand, EndsWithOneSummaryLineOnStandardErrorForASourceAndForBuiltFiles) {

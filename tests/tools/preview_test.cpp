@@ -2,8 +2,6 @@
 // on the sample course and on the fixture course; and the screens a course does not have.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -228,11 +226,7 @@ TEST(Preview, TheCommandTakesASourceOrAFolder) {
     auto run = [&](const std::vector<std::string>& args) {
         std::vector<std::string> all = {std::string(TEST_OUTPUT_DIR) + "/coursetool", "preview"};
         all.insert(all.end(), args.begin(), args.end());
-        int pid = 0;
-        EXPECT_EQ(tutor::testing::SpawnWithFiles(all, scratch.file("out"), scratch.file("err"), pid), 0);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return tutor::testing::ExitStatusOf(status);
+        return tutor::testing::RunProgram(all, scratch.path()).status;
     };
     const std::vector<std::string> screen = {"correction", "2.1.3", "--answer", "x"};
     for (const std::string& from : {course.path(), source}) {

@@ -2,8 +2,6 @@
 // window's colours, and the sample course's sheet is an A4 PDF that renders.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <png.h>
 
 #include <cstring>
@@ -25,15 +23,9 @@ struct Ran {
 };
 
 // Runs a program found on PATH; its standard output, and its standard error after it.
-Ran RunProgram(const std::vector<std::string>& args, const TempDir& dir) {
-    Ran ran;
-    int pid = 0;
-    if (tutor::testing::SpawnWithFiles(args, dir.file("out"), dir.file("err"), pid) != 0) return ran;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ran.status = tutor::testing::ExitStatusOf(status);
-    ran.out = tutor::testing::ReadFile(dir.file("out")) + tutor::testing::ReadFile(dir.file("err"));
-    return ran;
+Ran RunJoined(const std::vector<std::string>& args, const TempDir& dir) {
+    const tutor::testing::ProgramRun run = tutor::testing::RunProgram(args, dir.path());
+    return {run.status, run.out + run.err};
 }
 
 // A page rendered by pdftoppm as 8-bit RGB.
@@ -52,7 +44,7 @@ struct Page {
 
 Page RenderPage(const std::string& pdf, int page, int dpi, const TempDir& dir) {
     const std::string n = std::to_string(page);
-    const Ran ran = RunProgram(
+    const Ran ran = RunJoined(
         {"pdftoppm", "-r", std::to_string(dpi), "-f", n, "-l", n, "-singlefile", "-png", pdf, dir.file("page")}, dir);
     EXPECT_EQ(ran.status, 0) << ran.out;
     Page result;
@@ -79,7 +71,7 @@ bool IsScreenColour(tutor::Rgb c) {
 
 // A field of pdfinfo's report ("Pages", "Page size"), its value without the blanks before it.
 std::string PdfInfo(const std::string& pdf, const std::string& field, const TempDir& dir) {
-    const Ran ran = RunProgram({"pdfinfo", pdf}, dir);
+    const Ran ran = RunJoined({"pdfinfo", pdf}, dir);
     EXPECT_EQ(ran.status, 0) << ran.out;
     const std::size_t at = ran.out.find("\n" + field + ":");
     if (at == std::string::npos) return "";
@@ -166,7 +158,7 @@ TEST(Sheet, PagesFollowTheMenuTable) {
     EXPECT_EQ(listed[4].subject_title.view(), course.chapter_menus[1].title);
 
     const std::string pdf = dir.file("sheet.pdf");
-    const Ran ran = RunProgram({COURSETOOL, "sheet", dir.path(), "-o", pdf}, dir);
+    const Ran ran = RunJoined({COURSETOOL, "sheet", dir.path(), "-o", pdf}, dir);
     ASSERT_EQ(ran.status, 0) << ran.out;
     EXPECT_EQ(PdfInfo(pdf, "Pages", dir), "10");
 
@@ -177,7 +169,7 @@ TEST(Sheet, PagesFollowTheMenuTable) {
 TEST(Sheet, TheSampleCourseIsATwentyPageA4Sheet) {
     TempDir dir;
     const std::string pdf = dir.file("sample.pdf");
-    const Ran ran = RunProgram({COURSETOOL, "sheet", SAMPLE_COURSE_SOURCE, "-o", pdf}, dir);
+    const Ran ran = RunJoined({COURSETOOL, "sheet", SAMPLE_COURSE_SOURCE, "-o", pdf}, dir);
     ASSERT_EQ(ran.status, 0) << ran.out;
     EXPECT_EQ(PdfInfo(pdf, "Pages", dir), "20");
     EXPECT_EQ(PdfInfo(pdf, "Page size", dir), "595 x 842 pts (A4)");

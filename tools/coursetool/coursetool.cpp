@@ -12,10 +12,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     const std::vector<coursetool::Command> commands = {
         coursetool::AddBuildCommand(app),   coursetool::AddCheckCommand(app),   coursetool::AddDumpCommand(app),
-        coursetool::AddPng2PicCommand(app), coursetool::AddPic2PngCommand(app),
-        coursetool::AddGradesCommand(app),
-        coursetool::AddPreviewCommand(app),
-        coursetool::AddSheetCommand(app),
+        coursetool::AddPng2PicCommand(app), coursetool::AddPic2PngCommand(app), coursetool::AddGradesCommand(app),
+        coursetool::AddPreviewCommand(app), coursetool::AddSheetCommand(app),
     };
     app.set_version_flag("--version", std::string("coursetool ") + TUTOR_VERSION);
     if (argc > 1 && argv[1][0] != '-') {
