@@ -11,6 +11,7 @@
 #include "course/question_bank.h"
 #include "file_output.h"
 #include "gradebook/grade_tables.h"
+#include "menu_table_file.h"
 #include "picture_convert.h"
 #include "screen/picture.h"
 #include "screen_text_layout.h"
@@ -112,25 +113,9 @@ bool DumpPictures(const std::string& dir, const std::string& source_file, std::o
 }  // namespace
 
 bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem, const std::string& source_file) {
-    constexpr int kMenus = tutor::kMenuRecords;
-    const std::string table_name = dir + "/" + tutor::kMenuTableFile;
-    std::string table;
-    if (!tutor::ReadWholeFile(table_name, table)) {
-        problem = table_name + " cannot be read: " + std::strerror(errno);
-        return false;
-    }
-    if (table.size() < kMenus * sizeof(tutor::MenuRecord)) {
-        problem = table_name + " holds " + std::to_string(table.size()) + " bytes; six menus take " +
-                  std::to_string(kMenus * tutor::kMenuRecordSize);
-        return false;
-    }
-    std::vector<tutor::MenuRecord> menus(kMenus);
-    for (std::size_t i = 0; i < kMenus; ++i) {
-        std::memcpy(static_cast<void*>(&menus[i]), table.data() + i * sizeof(tutor::MenuRecord),
-                    sizeof(tutor::MenuRecord));
-        menus[i].Title.normalise_length();
-        for (auto& item : menus[i].Items) item.normalise_length();
-    }
+    MenuTable menus;
+    problem = ReadMenuTable(dir, menus);
+    if (!problem.empty()) return false;
 
     std::ostringstream out;
     out << "# The course in " << dir << ", as its files hold it. The menu items carry their numbers.\n";

@@ -7,30 +7,12 @@
 
 #include "course/menu_table.h"
 #include "gradebook/grade_tables.h"
+#include "menu_table_file.h"
 #include "screen_text_layout.h"
 #include "system/whole_file.h"
 
 namespace coursetool {
 namespace {
-
-// The menu table's six records as the tutor holds them after a load: lengths and item counts
-// cut to what a record has room for.
-bool ReadMenus(const std::string& dir, tutor::MenuRecord (&menus)[tutor::kMenuRecords], std::string& problem) {
-    const std::string name = dir + "/" + tutor::kMenuTableFile;
-    std::string bytes;
-    if (!tutor::ReadWholeFile(name, bytes)) {
-        problem = name + " cannot be read: " + std::strerror(errno);
-        return false;
-    }
-    if (bytes.size() < sizeof menus) {
-        problem =
-            name + " holds " + std::to_string(bytes.size()) + " bytes; six menus take " + std::to_string(sizeof menus);
-        return false;
-    }
-    std::memcpy(static_cast<void*>(menus), bytes.data(), sizeof menus);
-    for (tutor::MenuRecord& menu : menus) tutor::NormaliseMenu(menu);
-    return true;
-}
 
 // The grades file, missing or of any length, as the tutor reads it.
 tutor::GradeTable ReadGrades(const std::string& dir) {
@@ -73,8 +55,9 @@ std::string CsvField(const std::string& text) {
 }  // namespace
 
 bool ReadGradeBook(const std::string& dir, std::vector<GradeBookRow>& rows, std::string& problem) {
-    tutor::MenuRecord menus[tutor::kMenuRecords];
-    if (!ReadMenus(dir, menus, problem)) return false;
+    MenuTable menus;
+    problem = ReadMenuTable(dir, menus);
+    if (!problem.empty()) return false;
     const tutor::GradeTable grades = ReadGrades(dir);
     const tutor::MenuRecord& subjects = menus[tutor::kSubjectMenuRecord - 1];
     rows.clear();

@@ -12,6 +12,7 @@
 
 #include "course/question_bank.h"
 #include "gradebook/grade_tables.h"
+#include "menu_table_file.h"
 #include "screen/font.h"
 #include "screen/palette.h"
 #include "screen/screen_places.h"
@@ -256,18 +257,12 @@ SheetBox HintStripBox(int q) {
 }
 
 std::string ReadSheetChapters(const std::string& course_dir, std::vector<SheetChapter>& chapters) {
-    const std::string name = course_dir + "/" + tutor::kMenuTableFile;
-    std::string table;
-    if (!tutor::ReadWholeFile(name, table)) return name + " cannot be read: " + std::strerror(errno);
-    if (table.size() < tutor::kMenuRecords * sizeof(tutor::MenuRecord))
-        return name + " holds " + std::to_string(table.size()) + " bytes; six menus take " +
-               std::to_string(tutor::kMenuRecords * tutor::kMenuRecordSize);
+    MenuTable menus;
+    const std::string problem = ReadMenuTable(course_dir, menus);
+    if (!problem.empty()) return problem;
     chapters.clear();
     for (int s = 1; s <= tutor::kCourseSubjects; ++s) {
-        tutor::MenuRecord menu;
-        std::memcpy(static_cast<void*>(&menu), table.data() + static_cast<std::size_t>(s - 1) * sizeof menu,
-                    sizeof menu);
-        tutor::NormaliseMenu(menu);
+        const tutor::MenuRecord& menu = menus[static_cast<std::size_t>(s - 1)];
         const int count = std::clamp(menu.ItemCount() - 1, 0, tutor::kChapterGrades);
         for (int c = 1; c <= count; ++c) chapters.push_back({s, c, menu.Title, menu.Item(c)});
     }

@@ -1,0 +1,22 @@
+#include "menu_table_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "system/whole_file.h"
+
+namespace coursetool {
+
+std::string ReadMenuTable(const std::string& dir, MenuTable& menus) {
+    const std::string name = dir + "/" + tutor::kMenuTableFile;
+    std::string bytes;
+    if (!tutor::ReadWholeFile(name, bytes)) return name + " cannot be read: " + std::strerror(errno);
+    if (bytes.size() < sizeof menus)
+        return name + " holds " + std::to_string(bytes.size()) + " bytes; six menus take " +
+               std::to_string(sizeof menus);
+    std::memcpy(static_cast<void*>(menus.data()), bytes.data(), sizeof menus);
+    for (tutor::MenuRecord& menu : menus) tutor::NormaliseMenu(menu);
+    return "";
+}
+
+}  // namespace coursetool
