@@ -20,9 +20,9 @@ struct GradeTable {
     static constexpr int kCells = kGradeRows * kGradeColumns;
     std::int16_t cells[kCells];
 
-    // Row 1-6, column 0-4. A column past 4 runs on into the next row, as the table lies in
-    // memory (a menu of more than four chapters reaches there); a cell outside the table reads
-    // as NoGrade and takes no writes.
+    // Row 1-6, column 0-4. A cell outside the table reads as NoGrade and takes no writes; so
+    // does a column past 4, which a chapter menu of more than four chapters reaches: the grade of
+    // such a chapter is kept nowhere, and no cell of another subject ever changes.
     std::int16_t& at(int row, int column) {
         const int k = Index(row, column);
         if (k < 0) {
@@ -39,7 +39,7 @@ struct GradeTable {
 private:
     static constexpr int Index(int row, int column) {
         const int k = (row - 1) * kGradeColumns + column;
-        return (row < 1 || column < 0 || k >= kCells) ? -1 : k;
+        return (row < 1 || column < 0 || column >= kGradeColumns || k >= kCells) ? -1 : k;
     }
     std::int16_t outside_ = NoGrade;
 };

@@ -201,5 +201,37 @@ TEST(GradesFile, HoldsWhatTheRoadLeftInIt) {
     }
 }
 
+// A chapter menu of more than four chapters: the fifth runs as any other, but the grade book has
+// no cell for it. Its grade is kept nowhere and shows as none; no cell of another subject changes.
+TEST(GradesFile, AFifthChapterChangesNoCellOfAnotherSubject) {
+    FixtureCourse course;
+    course.chapter_menus[1].items = {"1 one", "2 two", "3 three", "4 four", "5 five", "6 back"};
+    cf::Chapter fifth = course.banks[1][0];
+    for (int q = 1; q <= 5; ++q) fifth[static_cast<std::size_t>(q - 1)].answer = FixtureCourse::Answer(2, 5, q);
+    const cf::Bytes start = cf::GradesBytes(GradeTable({{2, 1, 40}, {3, 0, 77}, {3, 1, 60}}));
+
+    auto lesson = std::make_unique<Lesson>();
+    course.WriteTo(lesson->dir.path());
+    cf::Bytes bank = ReadBytes(lesson->dir.file("ftx2.que"));
+    const cf::Bytes fifth_record = cf::ChapterRecordBytes(fifth);
+    bank.insert(bank.end(), fifth_record.begin(), fifth_record.end());
+    WriteBytes(lesson->dir.file("ftx2.que"), bank);
+    WriteBytes(lesson->dir.file("grades"), start);
+    RunOptions options;
+    options.screens = true;
+    // Subject 2, its chapter 5 answered right throughout, then its report (kept waiting).
+    lesson->run = RunTutor(
+        lesson->dir.path(),
+        std::string(kThroughIntroduction) + "2" + ChapterKeys(2, 5, "RRRRR") + ChapterKeys(2, 1, "RRRRW") + "6",
+        options);
+    ASSERT_EQ(lesson->run.exit_status, 120) << lesson->run.err;
+    EXPECT_EQ(EventOf(lesson->run, "pause 1500"), EventOf(lesson->run, "pause 1000", 5) + 1) << "the fifth is scored";
+    // The report lists the fifth chapter without a grade, in both columns.
+    EXPECT_TRUE(Shows(lesson->last(),
+                      ReportScreen(course.chapter_menus[1], false, {80, -1, -1, -1, -1}, {40, -1, -1, -1, -1}, 80)));
+    // Saved: subject 2's own cells; subject 3's row is this run's (no grades), not the fifth's 100.
+    EXPECT_EQ(lesson->grade_bytes(), cf::GradesBytes(GradeTable({{2, 0, 80}, {2, 1, 80}})));
+}
+
 }  // namespace
 }  // namespace tutor::testing::lesson
