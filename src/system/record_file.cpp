@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "system/file_kind.h"
 #include "system/platform.h"
 
 namespace tutor {
@@ -32,6 +33,12 @@ int OpenErrorCode(int error) {
         case ENFILE: return kIoTooManyOpenFiles;
         default: return kIoAccessDenied;
     }
+}
+
+// The reason of a failed read or write. A file is never waited for: a device that would keep the
+// call waiting fails it at once, and says so.
+const char* WhyNot(int error, const char* would_wait) {
+    return error == EAGAIN || error == EWOULDBLOCK ? would_wait : std::strerror(error);
 }
 
 // A file none of whose write permission bits is set is read-only for everyone, root included.
@@ -74,17 +81,29 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
         code = kIoAccessDenied;
         reason = "it is marked read-only";
     } else {
+        // Opened without waiting, and never as our terminal: a named pipe or a device could hold
+        // an open or a read until someone else wrote to it.
         int fd;
         do {
-            fd = ::open(file.name, flags | O_CLOEXEC, 0666);
+            fd = ::open(file.name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0) {
-            file.handle = fd;
-            file.changed = (flags & O_TRUNC) != 0;
-            return;
+            // A named pipe or a socket is refused as a folder is; a device is used as it is.
+            struct stat st;
+            reason = ::fstat(fd, &st) == 0 ? NotAFileReason(st.st_mode) : nullptr;
+            if (reason == nullptr) {
+                file.handle = fd;
+                file.changed = (flags & O_TRUNC) != 0;
+                return;
+            }
+            ::close(fd);
+            code = kIoAccessDenied;
+        } else {
+            const int error = errno;
+            code = OpenErrorCode(error);
+            reason = error == ENXIO ? NotAFileReason(file.name) : nullptr;
+            if (reason == nullptr) reason = std::strerror(error);
         }
-        code = OpenErrorCode(errno);
-        reason = std::strerror(errno);
     }
     std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be %s: %s", file.name, what, reason);
     g_pending = code;
@@ -122,7 +141,8 @@ long ReadRecords(RecordFile& file, void* buffer, int count) {
         const ssize_t n = ::read(file.handle, bytes + got, static_cast<std::size_t>(wanted - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            Fail(kIoReadError, "%s could not be read: %s", file.name, std::strerror(errno));
+            Fail(kIoReadError, "%s could not be read: %s", file.name,
+                 WhyNot(errno, "nothing could be read without waiting"));
             return got;
         }
         if (n == 0) break;
@@ -149,7 +169,7 @@ void WriteRecords(RecordFile& file, const void* buffer, int count) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             Fail(kIoWriteError, "%s could not be written: %s", file.name,
-                 n < 0 ? std::strerror(errno) : "nothing more could be written");
+                 n < 0 ? WhyNot(errno, "nothing could be written without waiting") : "nothing more could be written");
             return;
         }
         file.changed = true;

@@ -5,6 +5,9 @@
 // one leaves it alone; and every operation is carried out whatever code is pending. Every file is
 // opened for reading and writing, also when it is only read, so a file marked read-only (none of
 // its write permission bits set) can be neither opened nor created: code 5, whoever runs us.
+// Nothing waits: a named pipe or a socket in place of a file is refused as a folder is (code 5),
+// and a device is used as it is, but a read or a write it would keep waiting fails at once
+// (100, 101).
 #pragma once
 
 #include <cstdint>

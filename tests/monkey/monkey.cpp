@@ -74,7 +74,12 @@ Bytes ReadAll(const std::string& path) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
+void RemoveTree(const std::string& path);
+
+// Writes a file of the name, in place of whatever stands there (a named pipe would hold the open).
 bool WriteAll(const std::string& path, const Bytes& bytes) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) RemoveTree(path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
@@ -256,10 +261,15 @@ void Spoil(std::mt19937_64& random, const std::string& dir, std::vector<std::str
             ::chmod(path.c_str(), 0444);
             notes.push_back(note + "read-only");
             continue;
-        } else {
+        } else if (how < 98) {
             ::unlink(path.c_str());
             ::mkdir(path.c_str(), 0755);
             notes.push_back(note + "a folder");
+            continue;
+        } else {
+            ::unlink(path.c_str());
+            ::mkfifo(path.c_str(), 0644);  // nobody ever writes to it: a read of it would wait for ever
+            notes.push_back(note + "a named pipe");
             continue;
         }
         ::chmod(path.c_str(), 0644);
@@ -269,7 +279,7 @@ void Spoil(std::mt19937_64& random, const std::string& dir, std::vector<std::str
 }
 
 // The grades file a run starts with: none, or a table of grades, sometimes with bytes behind it.
-// With a spoilt course, anything: short, odd words, read-only, a folder.
+// With a spoilt course, anything: short, odd words, read-only, a folder, a named pipe.
 void PrepareGrades(std::mt19937_64& random, const std::string& dir, bool spoilt, Bytes& initial, bool& present,
                    std::vector<std::string>& notes) {
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
@@ -297,9 +307,13 @@ void PrepareGrades(std::mt19937_64& random, const std::string& dir, bool spoilt,
         present = true;
         notes.push_back("grades: read-only");
         return;
-    } else {
+    } else if (pick(3) > 0) {
         ::mkdir(path.c_str(), 0755);
         notes.push_back("grades: a folder");
+        return;
+    } else {
+        ::mkfifo(path.c_str(), 0644);
+        notes.push_back("grades: a named pipe");
         return;
     }
     WriteAll(path, initial);
@@ -376,7 +390,7 @@ RunOutcome Play(const Options& o, const std::string& dir, const std::string& scr
 std::string CheckGrades(const std::string& dir, const Bytes& initial, bool present, const RunOutcome& r) {
     const std::string path = dir + "/grades";
     if (!IsRegular(path)) {
-        if (present || Exists(path)) return "";  // a folder, or read-only: the program stopped; nothing to hold
+        if (present || Exists(path)) return "";  // a folder, a pipe, or read-only: the program stopped
         // No file: only a run that never reached the grade book leaves none.
         return r.keys_played == 0 ? "" : "no grades file after the grade book was prepared";
     }

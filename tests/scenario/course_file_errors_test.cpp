@@ -28,6 +28,19 @@ void PutDirectoryInPlaceOf(const std::string& path) {
     ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
 }
 
+// The file's name is a symbolic link to a named pipe beside it.
+void PutLinkToFifoInPlaceOf(const std::string& path) {
+    PutFifoInPlaceOf(path + ".pipe");
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::symlink((path.substr(path.rfind('/') + 1) + ".pipe").c_str(), path.c_str()), 0);
+}
+
+// A file that fails stops the run at once; a run that waits on it is killed and fails the test.
+constexpr int kStopWithinMs = 1000;
+
+// The trace's line of a key.
+std::string KeyLine(int code) { return "key " + std::to_string(code); }
+
 // The keys of a chapter answered right throughout.
 std::string RightAnswers(int s, int c) {
     std::string keys;
@@ -47,6 +60,9 @@ TEST(MenuTableErrors, AMenuTableThatCannotBeReadStopsTheRunBeforeTheFirstMenuIsS
         {"missing", [](const std::string& p) { ASSERT_EQ(::unlink(p.c_str()), 0); }, 103, "No such file"},
         {"read-only", [](const std::string& p) { MarkReadOnly(p); }, 103, "read-only"},
         {"a directory", PutDirectoryInPlaceOf, 103, "directory"},
+        {"a named pipe", PutFifoInPlaceOf, 103, "it is a named pipe, not a file"},
+        {"a named pipe behind a symbolic link", PutLinkToFifoInPlaceOf, 103, "it is a named pipe, not a file"},
+        {"a socket", PutSocketInPlaceOf, 103, "it is a socket, not a file"},
         {"empty", [](const std::string& p) { Truncate(p, 0); }, 100, "short"},
         {"five records", [](const std::string& p) { Truncate(p, 5 * 275); }, 100, "short"},
         {"one byte short", [](const std::string& p) { Truncate(p, 6 * 275 - 1); }, 100, "short"},
@@ -57,7 +73,7 @@ TEST(MenuTableErrors, AMenuTableThatCannotBeReadStopsTheRunBeforeTheFirstMenuIsS
         FixtureCourse().WriteTo(dir.path());
         c.spoil(dir.file("f_tab.dat"));
         // More keys than the run may take: the title and both introduction screens come first.
-        const RunResult run = RunTutor(dir.path(), "   11" + RightAnswers(1, 1));
+        const RunResult run = RunTutor(dir.path(), "   11" + RightAnswers(1, 1), EndingWithin(kStopWithinMs));
         EXPECT_TRUE(StoppedBy(run, c.code, "wolf.pic"));
         EXPECT_TRUE(ExplainedOnStderr(run, "f_tab.dat", c.reason));
         EXPECT_EQ(run.trace, IntroductionTrace());
@@ -128,6 +144,46 @@ TEST(QuestionBankErrors, ABankThatCannotBeOpenedStopsTheRunAtTheFirstQuestionScr
         grades[1] = grades[3] = 0;
         EXPECT_EQ(ReadBytes(dir.file("grades")), grades);
     }
+}
+
+TEST(QuestionBankErrors, ANamedPipeOrASocketInPlaceOfAnyBankIsRefusedAsAFolderIs) {
+    const BrokenFile cases[] = {
+        {"a named pipe", PutFifoInPlaceOf, 103,
+         "could not be opened for reading and writing: it is a named pipe, not a file"},
+        {"a named pipe behind a symbolic link", PutLinkToFifoInPlaceOf, 103, "it is a named pipe, not a file"},
+        {"a socket", PutSocketInPlaceOf, 103,
+         "could not be opened for reading and writing: it is a socket, not a file"},
+    };
+    for (int s = 1; s <= 5; ++s) {
+        for (const BrokenFile& c : cases) {
+            const std::string bank = "ftx" + std::to_string(s) + ".que";
+            SCOPED_TRACE(bank + " " + c.what);
+            TempDir dir;
+            FixtureCourse().WriteTo(dir.path());
+            c.spoil(dir.file(bank));
+            const std::string keys = "   " + std::to_string(s) + "1" + RightAnswers(s, 1) + "5 6  ";
+            const RunResult run = RunTutor(dir.path(), keys, EndingWithin(kStopWithinMs));
+            EXPECT_TRUE(StoppedBy(run, c.code, "blank.pic"));
+            EXPECT_TRUE(ExplainedOnStderr(run, bank, c.reason));
+            const std::vector<std::string> to_the_stop = {KeyLine('0' + s), "pause 2000", "key 49", "pause 2000"};
+            EXPECT_EQ(run.trace, IntroductionTrace() + to_the_stop);
+        }
+    }
+}
+
+// A terminal nobody types into, in place of a bank: the device is opened as it is, and its read,
+// which would wait for ever, fails at once where a short bank stops the run.
+TEST(QuestionBankErrors, ATerminalInPlaceOfABankIsReadWithoutWaitingAndStopsTheRunWithReadError) {
+    TempDir dir;
+    FixtureCourse().WriteTo(dir.path());
+    const PseudoTerminal terminal;
+    ASSERT_EQ(::unlink(dir.file("ftx1.que").c_str()), 0);
+    ASSERT_EQ(::symlink(terminal.slave_path().c_str(), dir.file("ftx1.que").c_str()), 0);
+    const RunResult run = RunTutor(dir.path(), "   11" + RightAnswers(1, 1) + "5 6  ", EndingWithin(kStopWithinMs));
+    EXPECT_TRUE(StoppedBy(run, 100, "blank.pic"));
+    EXPECT_TRUE(ExplainedOnStderr(run, "ftx1.que", "could not be read: nothing could be read without waiting"));
+    EXPECT_EQ(run.trace, IntroductionTrace() + Trace({"key 49", "pause 2000", "key 49", "pause 2000"}));
+    EXPECT_EQ(ReadBytes(dir.file("grades")), std::vector<std::uint8_t>(60, 0xFF));
 }
 
 TEST(QuestionBankErrors, AnEmptyBankStopsTheRunWithReadErrorAtTheFirstQuestionScreenOfItsSubject) {

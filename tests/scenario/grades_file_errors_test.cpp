@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 
@@ -67,29 +68,78 @@ bool Ended(pid_t pid) {
     return !stat || state == "Z";
 }
 
-// Waits until the process holds the file open (or has ended). No timing is assumed: a FIFO that
-// nobody has written to holds the child in its first read of it.
-bool WaitUntilOpenedBy(pid_t pid, const std::string& path) {
-    struct stat target;
-    if (::stat(path.c_str(), &target) != 0) return false;
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    for (int attempt = 0; attempt < 3000; ++attempt) {
-        if (DIR* d = ::opendir(fds.c_str())) {
-            bool found = false;
-            while (dirent* e = ::readdir(d)) {
-                struct stat st;
-                if (e->d_name[0] != '.' && ::stat((fds + "/" + e->d_name).c_str(), &st) == 0 &&
-                    st.st_dev == target.st_dev && st.st_ino == target.st_ino)
-                    found = true;
+// Whether the process holds the file open for writing only, as the tutor writes a screen (the
+// test's own descriptor, open for reading and writing, may still be there before the exec).
+bool HoldsOpenToWrite(pid_t pid, const struct stat& target) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    bool found = false;
+    if (DIR* d = ::opendir((proc + "/fd").c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            struct stat st;
+            if (e->d_name[0] == '.' || ::stat((proc + "/fd/" + e->d_name).c_str(), &st) != 0 ||
+                st.st_dev != target.st_dev || st.st_ino != target.st_ino)
+                continue;
+            std::ifstream info(proc + "/fdinfo/" + e->d_name);
+            std::string field, flags;
+            while (info >> field && field != "flags:") {
             }
-            ::closedir(d);
-            if (found) return true;
+            info >> flags;
+            found = found || (std::strtol(flags.c_str(), nullptr, 8) & O_ACCMODE) == O_WRONLY;
         }
-        if (Ended(pid)) return false;
-        ::usleep(10000);
+        ::closedir(d);
     }
-    return false;
+    return found;
 }
+
+// Holds a run at one of its screens: the screen's PNG is a named pipe that the test has filled to
+// the brim, so the tutor's write of that screen waits until the test drains it. No timing is
+// assumed.
+class ScreenHold {
+public:
+    ScreenHold(const std::string& screens_dir, const std::string& screen) : path_(screens_dir + "/" + screen) {
+        ::mkdir(screens_dir.c_str(), 0755);
+        PutFifoInPlaceOf(path_);
+        fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        const char filler[512] = {};
+        while (fd_ >= 0 && ::write(fd_, filler, sizeof filler) > 0) {
+        }
+        while (fd_ >= 0 && ::write(fd_, filler, 1) > 0) {
+        }
+    }
+    ~ScreenHold() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ScreenHold(const ScreenHold&) = delete;
+    ScreenHold& operator=(const ScreenHold&) = delete;
+
+    // Waits until the run is at the screen, holding the pipe open to write it (false when the run
+    // ended first).
+    bool Reached(pid_t pid) const {
+        struct stat target;
+        if (fd_ < 0 || ::stat(path_.c_str(), &target) != 0) return false;
+        for (int attempt = 0; attempt < 3000; ++attempt) {
+            if (HoldsOpenToWrite(pid, target)) return true;
+            if (Ended(pid)) return false;
+            ::usleep(10000);
+        }
+        return false;
+    }
+    // Lets the run go on: drains the pipe until the run has written the screen and closed it.
+    void Release(pid_t pid) const {
+        struct stat target;
+        if (::stat(path_.c_str(), &target) != 0) return;
+        char buffer[4096];
+        for (;;) {
+            if (::read(fd_, buffer, sizeof buffer) > 0) continue;
+            if (!HoldsOpenToWrite(pid, target)) return;
+            ::usleep(1000);
+        }
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 // --- Start-up ------------------------------------------------------------------------------------
 
@@ -116,13 +166,22 @@ TEST_F(GradesFileErrors, AFileThatCanBeNeitherOpenedNorCreatedStopsTheRunAtTheFi
          },
          "read-only"},
         {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }, "directory"},
+        {"a named pipe", PutFifoInPlaceOf, "could not be created: it is a named pipe, not a file"},
+        {"a named pipe behind a symbolic link",
+         [](const std::string& p) {
+             PutFifoInPlaceOf(p + ".pipe");
+             ASSERT_EQ(::symlink((p + ".pipe").c_str(), p.c_str()), 0);
+         },
+         "could not be created: it is a named pipe, not a file"},
+        {"a socket", PutSocketInPlaceOf, "could not be created: it is a socket, not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir course;
         FixtureCourse().WriteTo(course.path());
         c.make(course.file("grades"));
-        const RunResult run = RunTutor(course.path(), "   6  ");
+        // The run stops at once; a run that waits on the file is killed.
+        const RunResult run = RunTutor(course.path(), "   6  ", EndingWithin(1000));
         EXPECT_TRUE(StoppedBy(run, 103, "blank.pic"));
         EXPECT_TRUE(ExplainedOnStderr(run, "grades", c.reason));
         EXPECT_EQ(run.trace, Trace({"key 32"})) << "only the title's key is taken";
@@ -243,20 +302,18 @@ TEST_F(GradesFileErrors, AFileTakenAwayAfterStartUpStopsTheRunAtTheMenuAfterTheS
         SCOPED_TRACE(c.what);
         TempDir course, scratch;
         FixtureCourse().WriteTo(course.path());
-        // The grades file is a FIFO at start-up: the tutor opens it and waits in its first read
-        // until this test has changed the file and sends the table.
-        // (The test opens its end only then, so that no copy of it reaches the tutor.)
         const std::string path = course.file("grades");
-        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+        WriteBytes(path, PaddedToTable(Words({10, 20, 30})));
+        // The run is held at the first introduction screen, after the grade book was read at
+        // start-up and before the subject report saves it; the file is changed meanwhile.
+        ScreenHold hold(scratch.file("screens"), "0002-key.png");
+        std::vector<std::string> arguments = Arguments(scratch, course.path(), kOneSave);
+        arguments.insert(arguments.end(), {"--screens", scratch.file("screens")});
         Child child;
-        ASSERT_NO_FATAL_FAILURE(Launch(child, Arguments(scratch, course.path(), kOneSave)));
-        ASSERT_TRUE(WaitUntilOpenedBy(child.pid, path)) << "the tutor never opened the grades file";
-        const int sender = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        ASSERT_GE(sender, 0);
+        ASSERT_NO_FATAL_FAILURE(Launch(child, arguments));
+        ASSERT_TRUE(hold.Reached(child.pid)) << "the run never reached its first introduction screen";
         c.change(course);
-        const std::vector<std::uint8_t> table = PaddedToTable(Words({10, 20, 30}));
-        EXPECT_EQ(::write(sender, table.data(), table.size()), static_cast<ssize_t>(table.size()));
-        ::close(sender);
+        hold.Release(child.pid);
         const RunResult run = Finish(child);
         EXPECT_TRUE(StoppedBy(run, 103, "wolf.pic"));
         EXPECT_TRUE(ExplainedOnStderr(run, "grades", c.reason));

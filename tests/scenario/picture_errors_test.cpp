@@ -1,6 +1,7 @@
-// Picture files that cannot be opened stop the run where they are shown; pictures that are empty,
-// have bytes behind their last whole record, or hold more records than the picture buffer, are
-// drawn from what fits and the lesson goes on.
+// Picture files that cannot be opened (missing, read-only, a folder, a named pipe, a socket) stop
+// the run where they are shown; pictures that are empty, have bytes behind their last whole
+// record, or hold more records than the picture buffer, are drawn from what fits and the lesson
+// goes on.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -21,6 +22,8 @@ constexpr const char* kWholeLesson = "   6  ";  // title, introduction, leave, o
 void Remove(const std::string& path) { ASSERT_EQ(::unlink(path.c_str()), 0); }
 
 TEST(PictureErrors, APictureThatCannotBeOpenedStopsTheRunWhereItIsShown) {
+    const char* const kFifo = "could not be opened for reading and writing: it is a named pipe, not a file";
+    const char* const kSocket = "could not be opened for reading and writing: it is a socket, not a file";
     struct Case {
         const char* picture;
         const char* what;
@@ -41,13 +44,31 @@ TEST(PictureErrors, APictureThatCannotBeOpenedStopsTheRunWhereItIsShown) {
              ASSERT_EQ(::mkdir(p.c_str(), 0755), 0);
          },
          5, "directory", Trace({"key 32"})},
+        {"forward1.pic", "a named pipe", PutFifoInPlaceOf, 5, kFifo, {}},
+        {"blank.pic", "a named pipe", PutFifoInPlaceOf, 5, kFifo, Trace({"key 32"})},
+        {"wolf.pic", "a named pipe", PutFifoInPlaceOf, 5, kFifo, IntroductionTrace()},
+        {"end.pic", "a named pipe", PutFifoInPlaceOf, 5, kFifo,
+         IntroductionTrace() + Trace({"key 54", "pause 2000", "key 32"})},
+        {"wolf.pic", "a named pipe behind a symbolic link",
+         [](const std::string& p) {
+             PutFifoInPlaceOf(p + ".pipe");
+             Remove(p);
+             ASSERT_EQ(::symlink((p + ".pipe").c_str(), p.c_str()), 0);
+         },
+         5, kFifo, IntroductionTrace()},
+        {"forward1.pic", "a socket", PutSocketInPlaceOf, 5, kSocket, {}},
+        {"blank.pic", "a socket", PutSocketInPlaceOf, 5, kSocket, Trace({"key 32"})},
+        {"wolf.pic", "a socket", PutSocketInPlaceOf, 5, kSocket, IntroductionTrace()},
+        {"end.pic", "a socket", PutSocketInPlaceOf, 5, kSocket,
+         IntroductionTrace() + Trace({"key 54", "pause 2000", "key 32"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.picture) + " " + c.what);
         TempDir dir;
         FixtureCourse().WriteTo(dir.path());
         c.spoil(dir.file(c.picture));
-        const RunResult run = RunTutor(dir.path(), std::string(kWholeLesson) + "   ");
+        // A picture that fails stops the run at once; a run that waits on it is killed.
+        const RunResult run = RunTutor(dir.path(), std::string(kWholeLesson) + "   ", EndingWithin(1000));
         EXPECT_TRUE(StoppedBy(run, c.code, c.picture));
         EXPECT_TRUE(ExplainedOnStderr(run, c.picture, c.reason));
         EXPECT_EQ(run.trace, c.trace);

@@ -2,8 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +14,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -68,6 +73,36 @@ bool Exists(const std::string& path) {
 }
 
 void MarkReadOnly(const std::string& path) { ::chmod(path.c_str(), 0444); }
+
+void PutFifoInPlaceOf(const std::string& path) {
+    ::unlink(path.c_str());
+    if (::mkfifo(path.c_str(), 0666) != 0) throw std::runtime_error("mkfifo failed: " + path);
+}
+
+void PutSocketInPlaceOf(const std::string& path) {
+    ::unlink(path.c_str());
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) throw std::runtime_error("too long for a socket's name: " + path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!bound) throw std::runtime_error("cannot bind a socket to " + path);
+}
+
+PseudoTerminal::PseudoTerminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const char* slave =
+        master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0 ? ::ptsname(master_) : nullptr;
+    if (slave == nullptr) {
+        if (master_ >= 0) ::close(master_);
+        throw std::runtime_error("cannot make a pseudo-terminal");
+    }
+    slave_path_ = slave;
+}
+
+PseudoTerminal::~PseudoTerminal() { ::close(master_); }
 
 std::vector<std::uint8_t> ExamplePicture() {
     std::vector<std::uint8_t> bytes = {0x45, 0x00, 0xBF, 0xFF, 0x3F, 0xC4};
@@ -154,16 +189,32 @@ int ExitStatusOf(int wait_status) {
     return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
-ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& dir) {
+int WaitForEnd(int pid, int time_limit_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_limit_ms);
+    useconds_t nap = 50;
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return ExitStatusOf(status);
+        if (ended < 0 && errno != EINTR) return -1;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return ExitStatusOf(status);
+        }
+        ::usleep(nap);
+        nap = std::min<useconds_t>(nap * 2, 5000);
+    }
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& dir, int time_limit_ms) {
     ProgramRun run;
     const std::string out = dir + "/out";
     const std::string err = dir + "/err";
     int pid = 0;
     if (SpawnWithFiles(args, out, err, pid) != 0) return run;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.status = ExitStatusOf(status);
+    run.status = WaitForEnd(pid, time_limit_ms);
     run.out = ReadFile(out);
     run.err = ReadFile(err);
     return run;
@@ -190,11 +241,11 @@ RunResult RunTutor(const std::string& dir, const std::string& key_script, const 
     args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
     int pid = 0;
     if (SpawnWithFiles(args, out, err, pid) != 0) throw std::runtime_error("cannot start the tutor");
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.exit_status = ExitStatusOf(status);
+    result.exit_status = WaitForEnd(pid, options.time_limit_ms);
     result.out = ReadFile(out);
     result.err = ReadFile(err);
+    if (result.exit_status == 128 + SIGKILL)
+        result.err += "[the run was killed after " + std::to_string(options.time_limit_ms) + " ms]\n";
     result.trace = ReadLines(trace);
     return result;
 }

@@ -37,6 +37,26 @@ bool Exists(const std::string& path);
 // Makes a file read-only the way the tutor sees it: no write permission bit set.
 void MarkReadOnly(const std::string& path);
 
+// Things that are no files, put in place of one (a file of the name is removed first): a named
+// pipe nobody writes to, and a Unix socket's name, which stays when the socket is closed.
+void PutFifoInPlaceOf(const std::string& path);
+void PutSocketInPlaceOf(const std::string& path);
+
+// A pseudo-terminal nobody types into: a terminal device whose reads would wait for ever. Its
+// master end stays open while the object lives, so the slave can be opened.
+class PseudoTerminal {
+public:
+    PseudoTerminal();
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+    const std::string& slave_path() const { return slave_path_; }
+
+private:
+    int master_ = -1;
+    std::string slave_path_;
+};
+
 // The picture used by the fixture for "blank": the worked example's runs, last colour 3.
 std::vector<std::uint8_t> ExamplePicture();
 // A picture of one record whose first run is `first` and whose last coloured run has `last`.
@@ -72,11 +92,23 @@ struct RunResult {
     std::string screens;  // the screens folder, when asked for
 };
 
+// How long a run may take before it counts as hung: it is then killed, and its exit status is
+// 128 + SIGKILL. A headless run of the tutor takes milliseconds.
+inline constexpr int kRunTimeLimitMs = 60000;
+
 struct RunOptions {
     bool screens = false;
     bool headless = true;
     std::vector<std::string> extra_args;
+    int time_limit_ms = kRunTimeLimitMs;
 };
+
+// Options for a run that must end within `ms` milliseconds.
+inline RunOptions EndingWithin(int ms) {
+    RunOptions options;
+    options.time_limit_ms = ms;
+    return options;
+}
 
 // Starts a program (looked up on PATH) with standard input from /dev/null and standard output
 // and error into the given files. Returns posix_spawn's result: 0 when it started.
@@ -84,6 +116,9 @@ int SpawnWithFiles(const std::vector<std::string>& args, const std::string& out,
 // A process's exit status from what waitpid gave: the status it exited with, or 128 + the
 // signal that ended it.
 int ExitStatusOf(int wait_status);
+// Waits for the end of a started process, for at most `time_limit_ms`: one still running then is
+// killed. Returns its exit status as ExitStatusOf gives it.
+int WaitForEnd(int pid, int time_limit_ms);
 
 // What a program run to its end left: its exit status (128 + signal when a signal ended it, -1
 // when it could not be started) and its standard output and error.
@@ -93,9 +128,11 @@ struct ProgramRun {
     std::string err;
 };
 // Runs a program (looked up on PATH) to its end, with its output in files in the folder.
-ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& dir);
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& dir,
+                      int time_limit_ms = kRunTimeLimitMs);
 
-// Runs `tutor -C dir --headless --keys <script> --trace <file>` on the folder.
+// Runs `tutor -C dir --headless --keys <script> --trace <file>` on the folder. A run killed at its
+// time limit says so on its standard error.
 RunResult RunTutor(const std::string& dir, const std::string& key_script, const RunOptions& options = {});
 
 // The key script of the title screen and both introduction screens.

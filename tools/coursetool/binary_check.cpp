@@ -1,6 +1,5 @@
 #include "binary_check.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "course/menu_table.h"
@@ -171,8 +170,8 @@ bool ReadBuiltCourse(const std::string& dir, CourseFiles& files, Diagnostics& d)
     auto read = [&](const std::string& name, cf::Bytes& bytes) {
         const std::string path = dir + "/" + name;
         std::string text;
-        if (!tutor::ReadWholeFile(path, text)) {
-            d.Found(path, true, std::string("cannot read the file: ") + std::strerror(errno));
+        if (const std::string why = tutor::ReadDiskFile(path, text); !why.empty()) {
+            d.Found(path, true, "cannot read the file: " + why);
             ok = false;
         }
         bytes.assign(text.begin(), text.end());

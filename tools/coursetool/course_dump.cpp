@@ -1,7 +1,6 @@
 #include "course_dump.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -87,9 +86,8 @@ bool DumpPictures(const std::string& dir, const std::string& source_file, std::o
         const std::string name(name_view);
         const std::string pic = name + std::string(tutor::kPictureExtension);
         std::string bytes;
-        if (!tutor::ReadWholeFile(dir + "/" + pic, bytes)) {
-            notes << "# " << pic << " cannot be read (" << std::strerror(errno)
-                  << "): the bundled picture stands in.\n";
+        if (const std::string why = tutor::ReadDiskFile(dir + "/" + pic, bytes); !why.empty()) {
+            notes << "# " << pic << " cannot be read (" << why << "): the bundled picture stands in.\n";
             continue;
         }
         // The PNG shows what the tutor draws: whole records, the first 20.
@@ -135,9 +133,12 @@ bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem,
 
         std::string bank;
         const std::string bank_name = dir + "/" + tutor::QuestionBankFile(s).text;
-        if (chapters > 0 && !tutor::ReadWholeFile(bank_name, bank)) {
-            problem = bank_name + " cannot be read: " + std::strerror(errno);
-            return false;
+        if (chapters > 0) {
+            const std::string why = tutor::ReadDiskFile(bank_name, bank);
+            if (!why.empty()) {
+                problem = bank_name + " cannot be read: " + why;
+                return false;
+            }
         }
         for (int c = 1; c <= chapters; ++c) {
             out << "\n[[subject.chapter]]\n";

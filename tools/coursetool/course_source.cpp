@@ -2,8 +2,6 @@
 
 #include <toml++/toml.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
 #include "file_output.h"
@@ -259,8 +257,8 @@ std::string Diagnostics::Summary() const {
 bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
     d.file = path;
     std::string text;
-    if (!tutor::ReadWholeFile(path, text)) {
-        d.Error(Place{}, std::string("cannot read the course source: ") + std::strerror(errno));
+    if (const std::string why = tutor::ReadDiskFile(path, text); !why.empty()) {
+        d.Error(Place{}, "cannot read the course source: " + why);
         return false;
     }
     const Place bad = FirstNonUtf8Byte(text);

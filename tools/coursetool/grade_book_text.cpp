@@ -1,9 +1,7 @@
 #include "grade_book_text.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "course/menu_table.h"
 #include "gradebook/grade_tables.h"
@@ -17,7 +15,7 @@ namespace {
 // The grades file, missing or of any length, as the tutor reads it.
 tutor::GradeTable ReadGrades(const std::string& dir) {
     std::string bytes;
-    if (!tutor::ReadWholeFile(dir + "/" + tutor::kGradesFile, bytes)) bytes.clear();
+    if (!tutor::ReadDiskFile(dir + "/" + tutor::kGradesFile, bytes).empty()) bytes.clear();
     tutor::GradeTable table;
     tutor::GradesFromFileStart(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<long>(bytes.size()),
                                table);

@@ -1,6 +1,5 @@
 #include "menu_table_file.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "system/whole_file.h"
@@ -10,7 +9,7 @@ namespace coursetool {
 std::string ReadMenuTable(const std::string& dir, MenuTable& menus) {
     const std::string name = dir + "/" + tutor::kMenuTableFile;
     std::string bytes;
-    if (!tutor::ReadWholeFile(name, bytes)) return name + " cannot be read: " + std::strerror(errno);
+    if (const std::string why = tutor::ReadDiskFile(name, bytes); !why.empty()) return name + " cannot be read: " + why;
     if (bytes.size() < sizeof menus)
         return name + " holds " + std::to_string(bytes.size()) + " bytes; six menus take " +
                std::to_string(sizeof menus);

@@ -1,10 +1,7 @@
 #include "picture_convert.h"
 
-#include <sys/stat.h>
-
 #include <png.h>
 
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -109,11 +106,9 @@ std::string PngBytesToPicture(std::string_view png, const std::string& name, cf:
 }
 
 std::string PngFileToPicture(const std::string& png_path, cf::Bytes& picture) {
-    // Only a file ends: a device or a pipe named as a picture could be read for ever.
-    struct stat st;
-    if (::stat(png_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "cannot read " + png_path + ": not a file";
     std::string png;
-    if (!tutor::ReadWholeFile(png_path, png)) return "cannot read " + png_path + ": " + std::strerror(errno);
+    if (const std::string why = tutor::ReadDiskFile(png_path, png); !why.empty())
+        return "cannot read " + png_path + ": " + why;
     return PngBytesToPicture(png, png_path, picture);
 }
 
@@ -148,7 +143,8 @@ std::string PictureBytesToPng(std::string_view picture, const std::string& png_p
 
 std::string PictureToPng(const std::string& pic_path, const std::string& png_path) {
     std::string data;
-    if (!tutor::ReadWholeFile(pic_path, data)) return "cannot read " + pic_path + ": " + std::strerror(errno);
+    if (const std::string why = tutor::ReadDiskFile(pic_path, data); !why.empty())
+        return "cannot read " + pic_path + ": " + why;
     return PictureBytesToPng(data, png_path);
 }
 

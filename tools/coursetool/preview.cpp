@@ -19,7 +19,9 @@
 #include "gradebook/grade_tables.h"
 #include "lesson/main_program.h"
 #include "lesson/tutor_state.h"
+#include "system/file_kind.h"
 #include "system/record_file.h"
+#include "system/whole_file.h"
 
 namespace coursetool {
 namespace {
@@ -100,11 +102,14 @@ std::vector<std::string> CourseFileNames() {
 }
 
 // Copies one course file as the tutor would find it: its bytes and its permission bits, or a
-// folder of its name (which the tutor cannot open either). A missing file stays missing.
+// folder of its name (which the tutor cannot open either). A missing file stays missing; a named
+// pipe, a socket or a device is named, not read.
 std::string CopyCourseFile(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     const fs::file_status status = fs::status(from, ec);
     if (!fs::exists(status)) return "";
+    if (const char* kind = tutor::NotAFileReason(from.c_str(), true))
+        return "cannot copy " + from.string() + ": " + kind;
     if (fs::is_directory(status)) {
         fs::create_directory(to, ec);
     } else {
@@ -115,10 +120,11 @@ std::string CopyCourseFile(const fs::path& from, const fs::path& to) {
 }
 
 std::string CopyGradesFile(const std::string& grades, const fs::path& to) {
-    std::ifstream in(grades, std::ios::binary);
+    std::string bytes;
+    const std::string why = tutor::ReadDiskFile(grades, bytes);
+    if (!why.empty()) return "cannot read the grades file " + grades + ": " + why;
     std::ofstream out(to, std::ios::binary);
-    if (!in) return "cannot read the grades file " + grades;
-    out << in.rdbuf();
+    out << bytes;
     out.close();
     return out ? "" : "cannot copy the grades file " + grades;
 }
