@@ -42,10 +42,11 @@ void LoadGrades() {
     // have put it: a call to the system costs far more than the words themselves.
     std::uint8_t table[kGradesFileBytes];
     if (!opened) {
-        RewriteFile(file);
+        // Made whole or not at all: a run killed meanwhile leaves no short grades file. One that
+        // another run made meanwhile is kept, and this run goes on with no previous grades.
         FillNoGrade(PreviousGrades);
         GradesToBytes(PreviousGrades, table);
-        WriteRecords(file, table, GradeTable::kCells);
+        CreateWholeFile(file, table, GradeTable::kCells);
     } else {
         GradesFromFileStart(table, ReadRecords(file, table, GradeTable::kCells), PreviousGrades);
         IoResult();  // a short file is no error

@@ -199,6 +199,84 @@ void CloseFile(RecordFile& file) {
         Fail(kIoWriteError, "%s could not be closed: %s", file.name, std::strerror(errno));
 }
 
+namespace {
+
+// Whether the steps fail. A code pending before them is left as it was when they do not.
+template <class Steps>
+bool Failed(Steps steps) {
+    const int before = g_pending;
+    g_pending = 0;
+    steps();
+    if (g_pending != 0) return true;
+    g_pending = before;
+    return false;
+}
+
+// Gives the file `from` the name `to` as well, unless `to` is taken: 0, or why not (EEXIST when
+// taken). Where the file system has no hard links (the browser's, some others), the file is
+// renamed instead while the name is still free: sound there, with no second program beside us.
+int NameIfFree(const char* from, const char* to) {
+    if (::link(from, to) == 0) return 0;
+    const int error = errno;
+    if (error != EMLINK && error != EPERM && error != ENOSYS && error != ENOTSUP && error != EOPNOTSUPP) return error;
+    struct stat st;
+    if (::lstat(to, &st) == 0) return EEXIST;
+    return ::rename(from, to) == 0 ? 0 : errno;
+}
+
+void FailCreate(RecordFile& file, int error) {
+    std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be created: %s", file.name,
+                  std::strerror(error));
+    g_pending = OpenErrorCode(error);
+    std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
+}
+
+}  // namespace
+
+void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
+    struct stat st;
+    if (::lstat(file.name, &st) == 0 || errno != ENOENT) {
+        // The name stands for something that refused to open: it is created over as it always was.
+        RewriteFile(file);
+        WriteRecords(file, buffer, count);
+        return;
+    }
+    if (file.handle >= 0) ReleaseHandle(file);
+    file.open_failure[0] = '\0';
+    // The records are written under a name of this run's own, and the file takes its name when
+    // they are on the disk. A name of our number left by a killed run is taken away first, never
+    // opened: it may be a second name of a grades file made since.
+    char temporary[sizeof file.name + 32];
+    std::snprintf(temporary, sizeof temporary, "%s.%ld.new", file.name, static_cast<long>(::getpid()));
+    ::unlink(temporary);
+    int fd;
+    do {
+        fd = ::open(temporary, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        FailCreate(file, errno);
+        return;
+    }
+    file.handle = fd;
+    if (Failed([&] {
+            WriteRecords(file, buffer, count);
+            FlushToDisk(file);
+        })) {
+        // Nothing takes the name; the file stays open, nameless, as one whose write failed would.
+        file.changed = false;
+        ::unlink(temporary);
+        return;
+    }
+    const int named = NameIfFree(temporary, file.name);
+    ::unlink(temporary);
+    // A file that took the name meanwhile is left alone: what we wrote stays open, nameless.
+    file.changed = named == 0;
+    if (named == 0 || named == EEXIST) return;
+    file.changed = false;
+    ReleaseHandle(file);
+    FailCreate(file, named);
+}
+
 void ReadRecordAt(std::string_view name, int record_size, long record, void* buffer) {
     RecordFile file;
     AssignFile(file, name, record_size);

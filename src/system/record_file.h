@@ -55,6 +55,16 @@ void FlushToDisk(RecordFile& file);
 // Closes the file; when it was changed, tells the platform (Platform::FileChanged).
 void CloseFile(RecordFile& file);
 
+// Creates the file holding `count` records, all or nothing: a missing name is taken only by the
+// whole of them, flushed to the disk, and never from a file that appeared meanwhile, which is
+// left alone (nothing is pending then). They are written under NAME.<process number>.new, which
+// is gone again at the return; only a kill can leave it. The file is left open at its end, like
+// RewriteFile followed by WriteRecords, and each failure is theirs: a create refused (the
+// operations after it find the file not open), or a write cut short (101, and no file takes the
+// name). A name that stands for anything already — a folder, a read-only file — is created over
+// by RewriteFile.
+void CreateWholeFile(RecordFile& file, const void* buffer, int count);
+
 // Opens the named file, positions at `record` (from 0), reads that one record into the buffer and
 // closes the file. No step tests for an error: a failure is left pending.
 void ReadRecordAt(std::string_view name, int record_size, long record, void* buffer);

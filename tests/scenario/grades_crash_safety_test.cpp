@@ -1,6 +1,10 @@
 // The grades file under SIGKILL: runs that save the grade book again and again are killed at
 // random moments, and the file must then hold the table before a save or the table after it —
-// never a mix of two, never a short file.
+// never a mix of two, never a short file. Runs that start without a grades file are killed also
+// while they create it, half of them within the first moments of the run: the file is then missing
+// or whole. A kill may leave the name the file is written under before it takes its own
+// (grades.<process number>.new): the tutor never reads such a name, and the runs after it go on
+// beside it.
 //
 // TUTOR_KILL_ITERATIONS sets the number of killed runs (default 1000); TUTOR_KILL_SEED the seed
 // of the moments (default: from the clock, printed). scripts/kill-test runs a longer test.
@@ -10,8 +14,10 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
@@ -54,6 +60,26 @@ std::vector<std::string> Arguments(const std::string& course, const std::string&
     return {"-C", course, "--headless", "--keys", keys_file};
 }
 
+// The names in the folder beside the grades file that begin like it: what a creation left.
+std::vector<std::string> LeftBeside(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("grades.", 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Microseconds from the launch to the end of a run.
+long TimedRun(const std::vector<std::string>& args, int expected_status) {
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult run = RunWith(args);
+    const auto end = std::chrono::steady_clock::now();
+    EXPECT_EQ(run.exit_status, expected_status) << run.err;
+    return std::chrono::duration_cast<std::chrono::microseconds>(end - start).count();
+}
+
 struct Fixture {
     TempDir course, scratch;
     std::vector<std::uint8_t> initial;              // the grades file before the run (empty: none)
@@ -85,41 +111,49 @@ void Prepare(Fixture& f, bool with_file) {
     }
     reset();
     WriteText(f.scratch.file("keys"), KeysThroughSave(kSaves) + " 6  ");
+    WriteText(f.scratch.file("no keys"), "");
 }
 
 struct Tally {
     int killed = 0;      // runs that the kill found still running
-    int before_any = 0;  // the file as before the run (or no file yet)
-    int creating = 0;    // a file being created: a prefix of the table of no grades
+    int no_file = 0;     // no grades file yet
+    int before_any = 0;  // the file as before the run, or as created: the table of no grades
     std::map<int, int> after_save;
+    int left_over = 0;  // kills after which a name the file was written under stayed
     int damaged = 0;
 };
 
 void KillAtRandomMoments(Fixture& f, bool with_file, long iterations, unsigned seed, Tally& tally) {
-    // How long a whole run takes here, to spread the kills over it.
-    const auto start = std::chrono::steady_clock::now();
-    const RunResult whole = RunWith(Arguments(f.course.path(), f.scratch.file("keys")));
-    const long run_us =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_EQ(whole.exit_status, 0) << whole.err;
+    // How long a whole run takes here, to spread the kills over it, and a run to its first key
+    // wait, by which the grades file has been created.
+    const long run_us = TimedRun(Arguments(f.course.path(), f.scratch.file("keys")), 0);
     ASSERT_EQ(ReadBytes(f.course.file("grades")), f.tables.back());
+    long start_us = 0;
+    for (int n = 0; n < 5; ++n) {
+        ::unlink(f.course.file("grades").c_str());
+        start_us += TimedRun(Arguments(f.course.path(), f.scratch.file("no keys")), 120) / 5;
+    }
 
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> moment(0, run_us + run_us / 10);
+    std::uniform_int_distribution<long> early_moment(0, 2 * start_us);
     for (long i = 0; i < iterations; ++i) {
         ::unlink(f.course.file("grades").c_str());
         if (with_file) WriteBytes(f.course.file("grades"), f.initial);
+        const std::vector<std::string> left_before = LeftBeside(f.course.path());
         Child child;
         ASSERT_NO_FATAL_FAILURE(Launch(child, Arguments(f.course.path(), f.scratch.file("keys"))));
-        const long delay = moment(random);
+        const long delay = !with_file && i % 2 == 1 ? early_moment(random) : moment(random);
         const timespec pause = {delay / 1000000, (delay % 1000000) * 1000};
         ::nanosleep(&pause, nullptr);
         tally.killed += ::kill(child.pid, SIGKILL) == 0 && Finish(child).exit_status == 128 + SIGKILL;
+        // What a kill leaves beside the grades file stays there for the runs after it.
+        tally.left_over += LeftBeside(f.course.path()) != left_before;
 
         const std::string path = f.course.file("grades");
         if (!Exists(path)) {
             EXPECT_FALSE(with_file) << "the grades file went missing (seed " << seed << ", run " << i << ")";
-            tally.before_any += !with_file;
+            tally.no_file += !with_file;
             continue;
         }
         const std::vector<std::uint8_t> file = ReadBytes(path);
@@ -133,16 +167,18 @@ void KillAtRandomMoments(Fixture& f, bool with_file, long iterations, unsigned s
                     ++tally.after_save[static_cast<int>(n)];
             }
         if (known) continue;
-        // Only a file being created may be short, and then it holds nothing but no grades, which
-        // reads as the same table as a missing file.
-        if (!with_file && file.size() < 60 && file == std::vector<std::uint8_t>(file.size(), 0xFF)) {
-            ++tally.creating;
-            continue;
-        }
         ++tally.damaged;
         ADD_FAILURE() << "a damaged grades file of " << file.size() << " bytes after a kill at " << delay
                       << " us (seed " << seed << ", run " << i << ")";
     }
+
+    // A run beside all that the kills left goes to its end as any other, and takes none of it for
+    // the grades file.
+    const std::vector<std::string> left = LeftBeside(f.course.path());
+    ::unlink(f.course.file("grades").c_str());
+    TimedRun(Arguments(f.course.path(), f.scratch.file("keys")), 0);
+    EXPECT_EQ(ReadBytes(f.course.file("grades")), f.tables.back());
+    EXPECT_EQ(LeftBeside(f.course.path()), left);
 }
 
 void Report(const char* what, long iterations, unsigned seed, const Tally& t) {
@@ -151,8 +187,9 @@ void Report(const char* what, long iterations, unsigned seed, const Tally& t) {
     std::cout << "[ kill test ] " << what << ": " << iterations << " runs killed at random moments (seed " << seed
               << "), " << t.killed << " while running; the file held the table before the run " << t.before_any
               << " times, the table after one of the " << kSaves << " saves " << saved << " times ("
-              << t.after_save.size() << " different saves), a file being created " << t.creating
-              << " times; damaged: " << t.damaged << "\n";
+              << t.after_save.size() << " different saves), no file yet " << t.no_file
+              << " times; a name the file was written under stayed after " << t.left_over
+              << " kills; damaged: " << t.damaged << "\n";
 }
 
 TEST(GradesCrashSafety, AKilledRunLeavesTheTableBeforeOrAfterASaveNeverAMix) {
@@ -170,6 +207,10 @@ TEST(GradesCrashSafety, AKilledRunLeavesTheTableBeforeOrAfterASaveNeverAMix) {
                seed, tally);
         EXPECT_EQ(tally.damaged, 0);
         EXPECT_GT(tally.after_save.size(), 1u) << "the kills did not spread over the saves";
+        if (!with_file) {
+            EXPECT_GT(tally.no_file, 0) << "no kill came before the grades file was created";
+            EXPECT_GT(tally.before_any, 0) << "no kill came after the grades file was created and before a save";
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -201,7 +202,10 @@ TEST_F(GradesFileErrors, ADiskThatFillsUpWhileTheFileIsCreatedStopsTheRunAtTheFi
     EXPECT_TRUE(StoppedBy(run, 101, "blank.pic"));
     EXPECT_TRUE(ExplainedOnStderr(run, "grades", "written"));
     EXPECT_EQ(run.trace, Trace({"key 32"}));
-    EXPECT_EQ(ReadBytes(grades()), std::vector<std::uint8_t>(40, 0xFF));
+    // The table is not written whole, so no file takes the name, and no other name stays.
+    EXPECT_FALSE(Exists(grades()));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("grades", 0), std::string::npos) << entry.path();
 }
 
 // A file shorter than the table fills what it holds; a word of which only the low byte is there

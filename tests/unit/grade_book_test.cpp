@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "fixture_course.h"
@@ -78,6 +83,63 @@ TEST_F(GradesFileTest, MissingFileIsCreatedWithNoGrades) {
     EXPECT_EQ(PendingIoError(), 0);
     for (int r = 1; r <= 6; ++r)
         for (int j = 0; j < 5; ++j) EXPECT_EQ(PreviousGrades.at(r, j), NoGrade);
+}
+
+// The names in a folder, in order.
+std::vector<std::string> NamesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(GradesFileTest, TheCreatedFileIsAnOrdinaryFileAndNoOtherNameStays) {
+    const mode_t mask = ::umask(022);
+    LoadGrades();
+    ::umask(mask);
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"grades"});
+    struct stat st;
+    ASSERT_EQ(::stat(dir.file("grades").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "made as any file the program creates";
+    EXPECT_EQ(st.st_nlink, 1u);
+}
+
+// A run killed while it created the grades file may leave the name it wrote it under, which
+// holds a part of the table or, killed after the file took its own name, is a second name of
+// that file. A later run of the same process number takes that name away and never writes
+// through it.
+TEST_F(GradesFileTest, ANameLeftByAKilledCreationIsNeverWrittenThrough) {
+    const std::string left = dir.file("grades." + std::to_string(::getpid()) + ".new");
+    const std::vector<std::uint8_t> kept = {'K', 'E', 'P', 'T'};
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    } const cases[] = {
+        {"a part of the table, read-only",
+         [&] {
+             testing::WriteBytes(left, std::vector<std::uint8_t>(17, 0xFF));
+             testing::MarkReadOnly(left);
+         }},
+        {"a second name of another file",
+         [&] {
+             testing::WriteBytes(dir.file("other"), kept);
+             ASSERT_EQ(::link(dir.file("other").c_str(), left.c_str()), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetTutorState();
+        ::unlink(dir.file("grades").c_str());
+        ::unlink(dir.file("other").c_str());
+        c.leave();
+        LoadGrades();
+        EXPECT_EQ(PendingIoError(), 0) << PendingIoErrorDetail();
+        EXPECT_EQ(File(), std::vector<std::uint8_t>(60, 0xFF));
+        EXPECT_FALSE(testing::Exists(left));
+        if (testing::Exists(dir.file("other"))) {
+            EXPECT_EQ(testing::ReadBytes(dir.file("other")), kept);
+        }
+    }
 }
 
 TEST_F(GradesFileTest, ShortFilesFillWhatTheyHold) {
