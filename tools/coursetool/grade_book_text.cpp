@@ -74,8 +74,8 @@ std::string GradeBookText(const std::vector<GradeBookRow>& rows) {
         if (row.chapter == 0 && !out.empty()) out += "\n";
         char line[32];
         const std::string grade = row.grade == tutor::NoGrade ? "-" : std::to_string(row.grade);
-        const std::string place =
-            std::to_string(row.subject) + (row.chapter == 0 ? "" : "." + std::to_string(row.chapter));
+        std::string place = std::to_string(row.subject);
+        if (row.chapter != 0) place += '.' + std::to_string(row.chapter);
         std::snprintf(line, sizeof line, "%3s  %-5s", grade.c_str(), place.c_str());
         out += line + row.name + "\n";
     }
