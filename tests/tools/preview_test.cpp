@@ -10,6 +10,7 @@
 #include "backends/desktop/png_screen.h"
 #include "backends/keyboard/key_script.h"
 #include "course/question_bank.h"
+#include "course_build.h"
 #include "course_dump.h"
 #include "fixture_course.h"
 #include "preview.h"
@@ -34,8 +35,9 @@ tutor::course_files::Bytes SomeGrades() {
 // A course folder of the test's own: the sample course's built files or the fixture course.
 void WriteCourse(bool sample, const std::string& dir) {
     if (!sample) return FixtureCourse().WriteTo(dir);
-    for (const fs::directory_entry& entry : fs::directory_iterator(kSampleCourse))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(dir) / entry.path().filename());
+    // The ten course files alone: the built folder may hold a grades file and key scripts too.
+    for (const NamedFile& file : NamedFiles(CourseFiles{}))
+        fs::copy_file(fs::path(kSampleCourse) / file.name, fs::path(dir) / file.name);
 }
 
 // The expected answer of question q of chapter c of subject s, as stored in the course, typed and
