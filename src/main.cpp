@@ -1,22 +1,26 @@
-// The command line: picks the backend, changes directory, runs the tutor.
+// The command line: picks the backend, finds the course's folder and changes into it, runs the tutor.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "backends/desktop/course_home.h"
 #include "backends/desktop/run_log.h"
 #include "backends/headless/headless_platform.h"
 #include "backends/keyboard/key_script.h"
 #include "backends/window/window_platform.h"
 #include "lesson/main_program.h"
 #include "system/platform.h"
+#include "system/runtime_error.h"
 #include "system/whole_file.h"
 
 #ifndef TUTOR_VERSION
@@ -26,10 +30,19 @@
 namespace {
 
 constexpr int kUsageError = 64;
+// The pupil's folder of a bundled course could not be made or filled.
+constexpr int kCannotCreate = 73;
+
+// What the plain-language line of a stop adds when a course file is missing.
+constexpr char kCourseFolderHint[] =
+    "start the tutor with -C DIR for the course in DIR, or with --course NAME for a bundled course "
+    "(tutor --help lists them)";
 
 // Everything the command line says, as given.
 struct CommandLine {
     std::string directory;
+    std::string course;
+    bool course_given = false;
     bool headless = false;
     std::string keys_file;
     std::string screens_dir;
@@ -64,13 +77,33 @@ std::string ParentOf(const std::string& path) {
     return slash == 0 ? "/" : p.substr(0, slash);
 }
 
+// The bundled courses' names, one after the other, for a message.
+std::string Listed(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+// What --help says below the options: the bundled courses and the sign of pi.
+std::string HelpFooter(const std::vector<std::string>& courses) {
+    const std::string bundled = courses.empty() ? "Bundled courses: none is installed beside the tutor."
+                                                : "Bundled courses (--course NAME): " + Listed(courses) + ".";
+    return bundled + "\nAlt+P types \xCF\x80, the course's pi sign.";
+}
+
 // Fills `line` from the arguments. Help and the version are answered here and end the program
 // with status 0; a bad option is a usage error.
-void ParseCommandLine(int argc, char** argv, CommandLine& line) {
+void ParseCommandLine(int argc, char** argv, const std::vector<std::string>& courses, CommandLine& line) {
     CLI::App app{"A mathematics tutor for the 4-5 unit matriculation exam: subjects, chapters, five questions a\n"
                  "chapter, hints and a grade book, on a 320 x 200 four-colour screen."};
     app.add_option("-C", line.directory, "change into DIR before anything else; all files are then the ones in DIR")
         ->option_text("DIR");
+    const CLI::Option* course =
+        app.add_option(
+               "--course", line.course,
+               "play the bundled course NAME in the pupil's own folder of it, $XDG_DATA_HOME/tutor/NAME or\n"
+               "~/.local/share/tutor/NAME, where its files are copied at the first start; then as -C that folder")
+            ->option_text("NAME");
     app.add_flag("--headless", line.headless, "no window: keys come only from --keys, pauses take no real time");
     app.add_option("--keys", line.keys_file, "read keys from a key script (UTF-8, one key per character)")
         ->option_text("FILE");
@@ -90,6 +123,7 @@ void ParseCommandLine(int argc, char** argv, CommandLine& line) {
         ->option_text("N");
     app.add_flag("--fullscreen", line.fullscreen, "start in full screen (Alt+Enter switches)");
     app.set_version_flag("--version", std::string("tutor ") + TUTOR_VERSION);
+    app.footer(HelpFooter(courses));
 
     try {
         app.parse(argc, argv);
@@ -102,6 +136,29 @@ void ParseCommandLine(int argc, char** argv, CommandLine& line) {
     } catch (const CLI::ParseError& e) {
         UsageError(std::string(e.what()) + " (see tutor --help)");
     }
+    line.course_given = course->count() > 0;
+    if (line.course_given && !line.directory.empty())
+        UsageError("--course and -C cannot be given together: --course plays in the pupil's own folder of the course");
+}
+
+// The pupil's folder of the bundled course, made and filled; a name that is no bundled course is a
+// usage error.
+std::string CourseFolder(const std::string& name, const std::string& courses_folder,
+                         const std::vector<std::string>& courses) {
+    if (std::find(courses.begin(), courses.end(), name) == courses.end()) {
+        if (courses.empty())
+            UsageError("there is no bundled course \"" + name + "\": none is installed beside the tutor");
+        UsageError("there is no bundled course \"" + name + "\"; the bundled courses: " + Listed(courses));
+    }
+    const std::string home = tutor::CourseHome(name, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const std::string problem = home.empty() ? "no folder for the pupil's files: neither XDG_DATA_HOME nor HOME is an "
+                                               "absolute path"
+                                             : tutor::FillCourseHome(courses_folder + "/" + name, home);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "tutor: --course %s: %s\n", name.c_str(), problem.c_str());
+        std::exit(kCannotCreate);
+    }
+    return home;
 }
 
 void EnterFolder(const std::string& directory) {
@@ -179,9 +236,13 @@ tutor::Platform& WindowPlatformFor(const CommandLine& line, tutor::WindowOptions
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string courses_folder = tutor::BundledCoursesFolder(tutor::ProgramFolder(argv[0]));
+    const std::vector<std::string> courses = tutor::BundledCourseNames(courses_folder);
     CommandLine line;
-    ParseCommandLine(argc, argv, line);
+    ParseCommandLine(argc, argv, courses, line);
+    if (line.course_given) line.directory = CourseFolder(line.course, courses_folder, courses);
     EnterFolder(line.directory);
+    tutor::SetCourseFolderHint(kCourseFolderHint);
     std::vector<std::uint8_t> keys = ReadKeys(line.keys_file);
     const tutor::RunLogOptions log = OpenRunLog(line);
     tutor::Platform& platform =

@@ -10,4 +10,10 @@ namespace tutor {
 // Stops the program with the report when an input/output error is pending.
 void CheckIoError(const char* place);
 
+// How the person at the machine points the program at another course ("start it with -C DIR"):
+// when a course file is missing, the plain-language line then adds that the course files are read
+// from the current folder, names it, and ends with this. None (nullptr, the default): the line
+// says only what failed.
+void SetCourseFolderHint(const char* how_to_choose);
+
 }  // namespace tutor

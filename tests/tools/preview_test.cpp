@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using tutor::testing::FixtureCourse;
 using tutor::testing::TempDir;
 
-const std::string kSampleCourse = std::string(TEST_OUTPUT_DIR) + "/course";
+const std::string kSampleCourse = SAMPLE_COURSE_DIR;
 
 // The previous grades of the report cases: some chapters of subject 3, some subjects.
 tutor::course_files::Bytes SomeGrades() {
@@ -210,7 +210,8 @@ TEST(Preview, AStopOfTheTutorIsReportedWithItsReportLine) {
 
     const tutor::testing::RunResult run = tutor::testing::RunTutor(course.path(), "   11");
     ASSERT_EQ(run.exit_status, 2);
-    EXPECT_EQ(problem + "\n", run.err);
+    // The tutor's line goes on to say where it read the course files from, which the preview was given.
+    EXPECT_EQ(run.err.rfind(problem + ". The course files are read from the current folder", 0), 0u) << run.err;
     EXPECT_NE(problem.find("blank.pic"), std::string::npos) << problem;
 }
 
