@@ -436,9 +436,9 @@ Built DumpAndBuild(const std::string& course_dir, const TempDir& work, std::stri
 }
 
 TEST(CourseDump, DumpAndBuildGiveTheSameTenFilesPicturesAndAll) {
-    for (const char* course : {"course", "demo-course"}) {
-        SCOPED_TRACE(course);
-        const std::string course_dir = std::string(TEST_OUTPUT_DIR) + "/" + course;
+    for (const std::string& course_dir :
+         {std::string(SAMPLE_COURSE_DIR), std::string(TEST_OUTPUT_DIR) + "/demo-course"}) {
+        SCOPED_TRACE(course_dir);
         ASSERT_TRUE(tutor::testing::Exists(course_dir + "/f_tab.dat")) << "the build makes " << course_dir;
         TempDir work;
         std::string toml;
