@@ -233,9 +233,12 @@ TEST_F(BundledCourses, HelpListsTheBundledCoursesBesideTheTutorWhereverItStands)
         << installed.out;
     EXPECT_NE(installed.out.find("Alt+P types \u03c0, the course's pi sign"), std::string::npos) << installed.out;
 
-    // The tutor of the build tree finds its courses in share/ beside it.
+    // The tutor of the build tree finds its courses in share/ beside it: the sample course among them.
+    std::string listed;
+    for (const std::string& name : Listing(SAMPLE_COURSE_DIR "/..")) listed += (listed.empty() ? "" : ", ") + name;
+    EXPECT_NE(listed.find("sample"), std::string::npos) << listed;
     const ProgramRun built = RunProgram({TUTOR_BINARY, "--help"}, scratch.path());
-    EXPECT_NE(built.out.find("Bundled courses (--course NAME): sample."), std::string::npos) << built.out;
+    EXPECT_NE(built.out.find("Bundled courses (--course NAME): " + listed + "."), std::string::npos) << built.out;
 
     ASSERT_EQ(std::system(("rm -rf " + root.file("share")).c_str()), 0);
     const ProgramRun alone = Run({}, {"--help"});
