@@ -21,7 +21,8 @@ import sys
 from fractions import Fraction
 
 sys.dont_write_bytecode = True  # the checks run in the source tree: no __pycache__ beside them
-from course_checks import course_from_arguments, fmt_num, normal_form  # noqa: E402
+from course_checks import X as SX  # noqa: E402
+from course_checks import course_from_arguments, fmt_num, formula, normal_form, rational, read, shown_text, sympy  # noqa: E402
 
 SUBJECT_NAME = "חשבון דיפרנציאלי"
 CHAPTER_NAMES = [
@@ -233,46 +234,58 @@ def fmt_line(m, n):
 
 
 # --------------------------------------------------------------------------
+# Reading the functions of the questions' texts
+
+
+def poly_of(text):
+    """A polynomial in x as the text writes it, as an exact Poly."""
+    expr = formula(text)
+    if not expr.is_polynomial(SX):
+        raise ValueError("not a polynomial: %r" % text)
+    return Poly([rational(c) for c in reversed(sympy.Poly(expr, SX).all_coeffs())])
+
+
+def function_of(expr):
+    """A sympy expression in x as a function of a float."""
+    return sympy.lambdify(SX, expr, "math")
+
+
+def value_of(text):
+    """A number the text writes as a formula (2, ln 3, π/2) as a sympy number."""
+    return sympy.nsimplify(formula(text))
+
+
+def exact(value):
+    """A sympy number that must be rational, as a Fraction."""
+    return rational(sympy.simplify(value))
+
+
+# --------------------------------------------------------------------------
 # Chapter 1: rules of differentiation
 
 
-def c1q1():
-    f = X**3 - 4 * X**2 + 5 * X - 2
+def c1q1(t):
+    f = poly_of(read(t, r"גזרו את הפונקציה f\(x\) = (.+?) כתבו את f'\(x\) לפי חזקות יורדות"))
     d = f.deriv()
-    for t in (-1.5, 0.3, 2.0):  # the rule agrees with a difference quotient
-        agree(d(Fraction(t)), num_deriv(lambda v: f(v), t))
+    for v in (-1.5, 0.3, 2.0):  # the rule agrees with a difference quotient
+        agree(d(Fraction(v)), num_deriv(lambda w: f(w), v))
     return fmt_poly(d)
 
 
-def c1q2():
-    u, v = 2 * X + 1, X - 1
-    x0 = Fraction(2)
-    exact = (u.deriv()(x0) * v(x0) - u(x0) * v.deriv()(x0)) / v(x0) ** 2
-    numeric = num_deriv(lambda t: (2 * t + 1) / (t - 1), 2.0)
-    return fmt_num(agree(exact, numeric))
-
-
-def c1q3():
-    value = num_deriv(lambda t: math.sqrt(t * t + 9), 4.0)
-    return fmt_num(recognise(value))
-
-
-def c1q4():
-    value = num_deriv(lambda t: math.log(t * t + 3), 1.0)
-    return fmt_num(recognise(value))
-
-
-def c1q5():
-    value = num_deriv(lambda t: t * math.exp(2 * t - 2), 1.0)
-    return fmt_num(recognise(value))
+def derivative_at(t):
+    """f'(x0) of "f(x) = ... חשבו את f'(x0)": exact, and by a difference quotient."""
+    text, x0 = read(t, r"נתונה הפונקציה f\(x\) = (.+?) חשבו את f'\((-?\d+)\)\.")
+    f = formula(text)
+    value = exact(sympy.diff(f, SX).subs(SX, int(x0)))
+    return fmt_num(agree(value, num_deriv(function_of(f), float(x0))))
 
 
 # --------------------------------------------------------------------------
 # Chapter 2: investigating functions, tangents
 
 
-def c2q1():
-    f = X**3 - 3 * X**2 - 9 * X + 5
+def c2q1(t):
+    f = poly_of(read(t, r"מצאו את נקודת המינימום המקומי של f\(x\) = (.+?)\. כתבו"))
     d1, d2 = f.deriv(), f.deriv().deriv()
     crit = d1.rational_roots()
     if len(crit) != d1.degree():
@@ -288,21 +301,20 @@ def c2q1():
     return "(%s,%s)" % (fmt_num(x0), fmt_num(f(x0)))
 
 
-def c2q2():
-    f = X**2 - 4 * X + 1
-    x0 = Fraction(3)
+def c2q2(t):
+    text, x0 = read(t, r"מצאו את משוואת המשיק לגרף f\(x\) = (.+?) בנקודה שבה x = (-?\d+)\.")
+    f, x0 = poly_of(text), Fraction(x0)
     m = f.deriv()(x0)
-    n = f(x0) - m * x0
-    return fmt_line(m, n)
+    return fmt_line(m, f(x0) - m * x0)
 
 
-def c2q3():
-    # f(x) = x^2 e^(-x).  Find where f' > 0 numerically, on a wide range.
-    def f(t):
-        return t * t * math.exp(-t)
+def c2q3(t):
+    # Where f' > 0, found numerically on a wide range, then checked exactly.
+    expr = formula(read(t, r"מצאו את תחום העלייה של f\(x\) = (.+?) כתבו בצורה a<x<b"))
+    f = function_of(expr)
 
-    def fp(t):
-        return num_deriv(f, t, 1e-5)
+    def fp(v):
+        return num_deriv(f, v, 1e-5)
 
     pts = sign_change_points(fp, -30.0, 30.0)
     if len(pts) != 2:
@@ -311,34 +323,28 @@ def c2q3():
     # increasing exactly between them, decreasing outside
     if not (fp(float(a) - 1) < 0 < fp((float(a) + float(b)) / 2) and fp(float(b) + 1) < 0):
         raise ValueError("increase is not between the turning points")
-    # exact cross-check: (P e^-x)' = (P' - P) e^-x with P = x^2
-    p = X**2
-    if (p.deriv() - p).rational_roots() != [a, b]:
+    if sorted(rational(r) for r in sympy.solve(sympy.diff(expr, SX), SX)) != [a, b]:
         raise ValueError("exact roots of f' disagree")
     return "%s<x<%s" % (fmt_num(a), fmt_num(b))
 
 
-def c2q4():
-    # f(x) = x^3 + a x^2 + 3, f'(2) = 0.  f'(2) is linear in a.
-    def fprime_at_2(a):
-        return (X**3 + a * X**2 + 3).deriv()(Fraction(2))
-
-    base, slope = fprime_at_2(0), fprime_at_2(1) - fprime_at_2(0)
-    a = -base / slope
-    d1 = (X**3 + a * X**2 + 3).deriv()
+def c2q4(t):
+    text, x0 = read(t, r"לפונקציה f\(x\) = (.+?) יש נקודת קיצון ב-x = (-?\d+)\. מצאו את a\.")
+    a_sym = sympy.Symbol("a")
+    f = formula(text, a=a_sym)
+    (a,) = sympy.solve(sympy.diff(f, SX).subs(SX, int(x0)), a_sym)
+    d1 = poly_of(str(sympy.expand(f.subs(a_sym, a)))).deriv()
     eps = Fraction(1, 100)
-    if d1(2 - eps) * d1(2 + eps) >= 0:
-        raise ValueError("f' does not change sign at x=2: no extremum")
-    return "a=" + fmt_num(a)
+    x0 = Fraction(x0)
+    if d1(x0 - eps) * d1(x0 + eps) >= 0:
+        raise ValueError("f' does not change sign at x=%s: no extremum" % x0)
+    return "a=" + fmt_num(rational(a))
 
 
-def c2q5():
-    # f(x) = x + 4/x, x > 0, tangent parallel to y = -3x.
-    def f(t):
-        return t + 4 / t
-
-    slope = -3
-    roots = sign_change_points(lambda t: num_deriv(f, t, 1e-6) - slope, 0.05, 50.0)
+def c2q5(t):
+    text, slope = read(t, r"מצאו את משוואת המשיק לגרף f\(x\) = (.+?), x > 0, המקביל לישר y = (-?\d+)x\.")
+    f, slope = function_of(formula(text)), int(slope)
+    roots = sign_change_points(lambda v: num_deriv(f, v, 1e-6) - slope, 0.05, 50.0)
     if len(roots) != 1:
         raise ValueError("expected one point of tangency, got %r" % roots)
     x0 = recognise(roots[0], 100, 1e-6)
@@ -350,45 +356,34 @@ def c2q5():
 # Chapter 3: antiderivatives, definite integrals
 
 
-def c3q1():
-    f = 3 * X**2 - 2 * X + 1
-    F = f.integ()
-    exact = F(Fraction(2)) - F(Fraction(0))
-    return fmt_num(agree(exact, simpson(lambda t: f(t), 0.0, 2.0)))
+def definite_integral(t):
+    """The definite integral of "f(x) = ... בין x = a ל-x = b", exact and by Simpson's rule."""
+    text, lo, hi = read(t, r"חשבו את האינטגרל המסוים של f\(x\) = (.+?) בין x = (.+?) ל-x = (.+?)\. רשמו")
+    f, lo, hi = formula(text), value_of(lo), value_of(hi)
+    value = exact(sympy.integrate(f, (SX, lo, hi)))
+    return fmt_num(agree(value, simpson(function_of(f), float(lo), float(hi)), 1e-8))
 
 
-def c3q2():
-    fprime = 6 * X**2 - 4 * X
+def c3q2(t):
+    text, x0, y0 = read(t, r"מצאו פונקציה F\(x\) שנגזרתה F'\(x\) = (.+?) ושמקיימת F\((-?\d+)\) = (-?\d+)\.")
+    fprime, x0, y0 = poly_of(text), Fraction(x0), Fraction(y0)
     F0 = fprime.integ()
-    c = Fraction(5) - F0(Fraction(1))
-    F = F0 + c
-    if F.deriv().c != fprime.c or F(Fraction(1)) != 5:
+    F = F0 + (y0 - F0(x0))
+    if F.deriv().c != fprime.c or F(x0) != y0:
         raise ValueError("F does not satisfy the conditions")
     return fmt_poly(F)
 
 
-def c3q3():
-    value = simpson(lambda t: (t + 1) / math.sqrt(t), 1.0, 4.0)
-    # exact: (2/3)x^(3/2) + 2x^(1/2) at perfect squares 4 and 1
-    def F(sq):  # sq = sqrt(x), an integer here
-        return Fraction(2, 3) * sq**3 + 2 * sq
-    return fmt_num(agree(F(2) - F(1), value, 1e-8))
-
-
-def c3q4():
-    value = simpson(lambda t: math.exp(2 * t), 0.0, math.log(3))
-    return fmt_num(recognise(value))
-
-
-def c3q5():
-    # integral of 2x + 1 from 0 to k equals 12, k > 0
-    F = (2 * X + 1).integ()
-    eq = F - F(Fraction(0)) - 12
+def c3q5(t):
+    text, lo, total = read(t, r"מצאו את k > 0 שעבורו האינטגרל של (.+?) בין x = (-?\d+) ל-x = k שווה ל-(\d+)\.")
+    f, lo, total = poly_of(text), Fraction(lo), Fraction(total)
+    F = f.integ()
+    eq = F - F(lo) - total
     positive = [k for k in eq.rational_roots() if k > 0]
     if len(positive) != 1:
         raise ValueError("expected one positive k, got %r" % positive)
     k = positive[0]
-    agree(12, simpson(lambda t: 2 * t + 1, 0.0, float(k)))
+    agree(total, simpson(lambda v: f(v), float(lo), float(k)))
     return "k=" + fmt_num(k)
 
 
@@ -404,22 +399,24 @@ def area_between(upper, lower):
     if len(xs) != diff.degree():
         raise ValueError("intersections are not all rational")
     F = diff.integ()
-    exact = sum(abs(F(b) - F(a)) for a, b in zip(xs, xs[1:]))
-    numeric = simpson(lambda t: abs(diff(t)), float(xs[0]), float(xs[-1]), 20000)
-    return agree(exact, numeric, 1e-6)
+    exact_area = sum(abs(F(b) - F(a)) for a, b in zip(xs, xs[1:]))
+    numeric = simpson(lambda v: abs(diff(v)), float(xs[0]), float(xs[-1]), 20000)
+    return agree(exact_area, numeric, 1e-6)
 
 
-def c4q1():
-    return fmt_num(area_between(2 * X, X**2))
+def area_between_graphs(t):
+    upper, lower = read(t, r"חשבו את השטח הכלוא בין הפרבולה y = (.+?) לישר y = (.+?)\. רשמו")
+    return fmt_num(area_between(poly_of(upper), poly_of(lower)))
 
 
-def c4q2():
-    return fmt_num(area_between(-X**2 + 2 * X + 3, X + 1))
-
-
-def c4q3():
-    value = simpson(lambda t: abs(math.sin(2 * t)), 0.0, math.pi / 2)
-    return fmt_num(recognise(value))
+def c4q3(t):
+    text, lo, hi = read(t, r"השטח המוגבל על ידי הגרף של y = (.+?) וציר ה-x בתחום (.+?) ≤ x ≤ (.+?)\. רשמו")
+    f, lo, hi = formula(text), value_of(lo), value_of(hi)
+    g = function_of(f)
+    value = recognise(simpson(lambda v: abs(g(v)), float(lo), float(hi)))
+    # Exactly, when the graph keeps one side of the axis there.
+    agree(exact(abs(sympy.integrate(f, (SX, lo, hi)))), float(value))
+    return fmt_num(value)
 
 
 def maximise(p, lo, hi):
@@ -436,25 +433,27 @@ def maximise(p, lo, hi):
     return best
 
 
-def c4q4():
-    # 60 m of fence, three sides: x, x and 60 - 2x.  Area x(60 - 2x).
-    fence = 60
+def c4q4(t):
+    # Fence on three sides: x, x and fence - 2x.  Area x(fence - 2x).
+    fence = int(read(t, r"לחקלאי יש (\d+) מטר גדר\. הוא גודר חלקה מלבנית הצמודה לקיר, כך שהצד שלאורך"
+                     r" הקיר אינו מגודר\. מהו השטח הגדול ביותר"))
     area = X * (fence - 2 * X)
     return fmt_num(maximise(area, 0, Fraction(fence, 2)))
 
 
-def c4q5():
-    # 12 x 12 sheet, squares of side x cut from the corners.
-    side = 12
+def c4q5(t):
+    # A square sheet, squares of side x cut from the corners.
+    side = int(read(t, r"מפח ריבועי שצלעו (\d+) ס\"מ חותכים בכל פינה ריבוע שצלעו x, ומקפלים לקופסה פתוחה\."
+                    r" מהו הנפח הגדול ביותר"))
     volume = X * (side - 2 * X) ** 2
     return fmt_num(maximise(volume, 0, Fraction(side, 2)))
 
 
 COMPUTE = [
-    [c1q1, c1q2, c1q3, c1q4, c1q5],
+    [c1q1, derivative_at, derivative_at, derivative_at, derivative_at],
     [c2q1, c2q2, c2q3, c2q4, c2q5],
-    [c3q1, c3q2, c3q3, c3q4, c3q5],
-    [c4q1, c4q2, c4q3, c4q4, c4q5],
+    [definite_integral, c3q2, definite_integral, definite_integral, c3q5],
+    [area_between_graphs, area_between_graphs, c4q3, c4q4, c4q5],
 ]
 
 
@@ -487,7 +486,7 @@ def main(argv):
             where = "chapter %d question %d" % (ci, qi)
             given = question.get("answer", "")
             try:
-                expected = compute()
+                expected = compute(shown_text(question))
             except Exception as exc:  # a broken computation is a failure too
                 problems.append("%s: computation failed: %s" % (where, exc))
                 continue

@@ -4,18 +4,19 @@
     python3 verify_subjects_1_2.py COURSE.toml
 
 The subjects "אלגברה" and "סדרות" are found by name. For every question the
-parameters are written down here once more, the answer is computed from them
-(equations solved, sums added up, candidates searched), and the result is compared
-with the course's `answer` the way the tutor compares: both sides upper-cased
-in a-z, without blanks and parentheses, then as plain strings. The question text
-must also still hold the parameters the computation uses (a few key fragments per
-question), so that a changed text without a changed answer is caught.
+data is read from the question's own text: its formula lines parsed, its
+numbers taken out of the sentence by a pattern that spells the sentence out
+(a changed word makes the pattern fail, a changed number changes the data).
+The answer is computed from them (equations solved, sums added up, candidates
+searched) and compared with the course's `answer` the way the tutor compares:
+both sides upper-cased in a-z, without blanks and parentheses, then as plain
+strings.
 
 Besides, the lines of the two subjects are checked against the screen: lengths,
 the character set of code page 862, formulas in Hebrew lines kept between
 backquotes, and the shape of each chapter.
 
-Standard library only. Exit status 1 when anything is wrong.
+Exit status 1 when anything is wrong.
 """
 
 import math
@@ -24,7 +25,8 @@ import sys
 from fractions import Fraction as F
 
 sys.dont_write_bytecode = True  # the checks run in the source tree: no __pycache__ beside them
-from course_checks import course_from_arguments, fmt_num, normal_form  # noqa: E402
+from course_checks import (X, course_from_arguments, equation, fmt_num, formula, normal_form,  # noqa: E402
+                           numbers, rational, read, shown_text, solutions, sympy)
 
 # --------------------------------------------------------------------------
 # Text helpers
@@ -221,383 +223,418 @@ def pow_frac(base, e):
 
 
 # --------------------------------------------------------------------------
-# Subject 1: algebra. Each function computes the expected answer string.
+# Subject 1: algebra. Each function reads its data from the question's text t and computes the
+# expected answer string.
 
-def alg_linear_1():
-    # 3(x - 2) + 5 = 2x + 7
-    x = linear_root(lambda x: 3 * (x - 2) + 5 - (2 * x + 7))
-    return "x=" + fmt_num(x)
-
-
-def alg_linear_2():
-    # (x + 1)/3 - (x - 2)/4 = 2
-    x = linear_root(lambda x: (x + 1) / 3 - (x - 2) / 4 - 2)
-    return "x=" + fmt_num(x)
+NUM = r"(-?\d+(?:/\d+)?)"  # a number in a sentence: 7, -4, 3/5
+Y = sympy.Symbol("y", real=True)
+A, B, M = sympy.symbols("a b m", real=True)
 
 
-def alg_linear_3():
-    # 3x + 2y = 7, 5x - 3y = 18, by Cramer's rule
-    (a, b, e), (c, d, f) = (3, 2, 7), (5, -3, 18)
-    det = F(a * d - b * c)
-    x, y = (e * d - b * f) / det, (a * f - e * c) / det
-    assert a * x + b * y == e and c * x + d * y == f
-    return "x=%s,y=%s" % (fmt_num(x), fmt_num(y))
+def equation_of(t, before, after):
+    """The equation between the words before and after in the text."""
+    return read(t, before + r" (.+?=.+?) " + after)
 
 
-def alg_linear_4():
-    # 2x + ay = 4, 4x + 6y = 5: no solution
-    r1 = lambda a: (F(2), F(a), F(4))
-    r2 = (F(4), F(6), F(5))
-    # singular exactly when the determinant vanishes
-    a = linear_root(lambda a: r1(a)[0] * r2[1] - r1(a)[1] * r2[0])
-    k = r2[0] / r1(a)[0]
-    rows_proportional = r1(a)[1] * k == r2[1]
-    assert rows_proportional and r1(a)[2] * k != r2[2], "dependent, not inconsistent"
-    return "a=" + fmt_num(a)
+def x_form(values):
+    return ",".join("x=" + fmt_num(v) for v in values)
 
 
-def alg_linear_5():
-    # 5/(x - 1) = 3/(x + 1), cross-multiplied, then checked in the original
-    x = linear_root(lambda x: 5 * (x + 1) - 3 * (x - 1))
-    assert x not in (1, -1) and F(5) / (x - 1) == F(3) / (x + 1)
-    return "x=" + fmt_num(x)
+def alg_linear_1(t):
+    return "x=" + fmt_num(only(solutions(equation(equation_of(t, "המשוואה:", "כתבו"))), "solution"))
 
 
-def alg_quad_1():
-    # x^2 - 5x - 14 = 0
-    r = quad_roots(1, -5, -14)
-    return ",".join("x=" + fmt_num(x) for x in r)
+def alg_linear_3(t):
+    first, second = read(t, r"המשוואות: (.+?= ?-?\d+) (.+?= ?-?\d+) כתבו")
+    found = sympy.solve([equation(first, y=Y), equation(second, y=Y)], [X, Y], dict=True)
+    (sol,) = found
+    return "x=%s,y=%s" % (fmt_num(rational(sol[X])), fmt_num(rational(sol[Y])))
 
 
-def alg_quad_2():
-    # x1^2 + x2^2 for x^2 - 6x + 4 = 0, by Vieta, checked on the real roots
-    a, b, c = 1, -6, 4
-    assert b * b - 4 * a * c > 0
-    s, p = F(-b, a), F(c, a)
+def alg_linear_4(t):
+    first, second = read(t, r"לאיזה ערך של a אין פתרון למערכת המשוואות: (.+?= ?-?\d+) (.+?= ?-?\d+) כתבו")
+    rows = [sympy.Poly(equation(e, y=Y, a=A), X, Y) for e in (first, second)]
+    matrix = sympy.Matrix([[r.coeff_monomial(X), r.coeff_monomial(Y)] for r in rows])
+    consts = [-r.coeff_monomial(1) for r in rows]
+    cands = []
+    for a in sympy.solve(matrix.det(), A):
+        m = matrix.subs(A, a)
+        augmented = m.row_join(sympy.Matrix(consts).subs(A, a))
+        if m.rank() < augmented.rank():  # singular and inconsistent: no solution
+            cands.append(rational(a))
+    return "a=" + fmt_num(only(cands, "a"))
+
+
+def alg_quad_1(t):
+    read(t, r"מהקטן לגדול בצורה x=\.\.\.,x=\.\.\.")
+    return x_form(solutions(equation(equation_of(t, "המשוואה:", "כתבו"))))
+
+
+def alg_quad_2(t):
+    eq = read(t, r"שורשי המשוואה (.+? = 0)\. חשבו את x1\^2 \+ x2\^2 בלי לפתור")
+    a, b, c = (rational(k) for k in sympy.Poly(equation(eq), X).all_coeffs())
+    if b * b - 4 * a * c <= 0:
+        raise ValueError("the equation has no two real roots")
+    s, p = -b / a, c / a
     value = s * s - 2 * p
-    d = math.sqrt(b * b - 4 * a * c)
-    r1, r2 = (-b - d) / (2 * a), (-b + d) / (2 * a)
-    assert abs(r1 * r1 + r2 * r2 - float(value)) < 1e-9
+    roots = sympy.solve(equation(eq), X)
+    assert sympy.simplify(sum(r ** 2 for r in roots) - sympy.Rational(value.numerator, value.denominator)) == 0
     return fmt_num(value)
 
 
-def alg_quad_3():
-    # 2x^2 - 4x + m = 0 with exactly one solution
-    m = linear_root(lambda m: (-4) ** 2 - 4 * 2 * m)
-    assert len(quad_roots(2, -4, m)) == 1
+def alg_quad_3(t):
+    eq = read(t, r"לאיזה ערך של m יש למשוואה (.+? = 0) פתרון אחד בלבד\?")
+    a, b, c = sympy.Poly(equation(eq, m=M), X).all_coeffs()
+    cands = [rational(m) for m in sympy.solve(b * b - 4 * a * c, M)]
+    m = only(cands, "m")
+    assert len(solutions(equation(eq, m=sympy.Rational(m.numerator, m.denominator)))) == 1
     return "m=" + fmt_num(m)
 
 
-def alg_quad_4():
-    # x^2 + bx - 12 = 0 has the root 3; the other root
-    b = linear_root(lambda b: 3 * 3 + b * 3 - 12)
-    r = quad_roots(1, b, -12)
-    return "x=" + fmt_num(only((x for x in r if x != 3), "other root"))
+def alg_quad_4(t):
+    eq, root = read(t, r"אחד הפתרונות של המשוואה (.+? = 0) הוא x = " + NUM + r"\. מצאו את הפתרון השני")
+    e = equation(eq, b=B)
+    (b,) = sympy.solve(e.subs(X, sympy.Rational(root)), B)
+    others = [x for x in solutions(e.subs(B, b)) if x != F(root)]
+    return "x=" + fmt_num(only(others, "other root"))
 
 
-def alg_quad_5():
-    # x - 5 sqrt(x) + 6 = 0, with t = sqrt(x) >= 0
-    xs = sorted(t * t for t in quad_roots(1, -5, 6) if t >= 0)
-    for x in xs:
-        assert x - 5 * frac_sqrt(x) + 6 == 0
-    return ",".join("x=" + fmt_num(x) for x in xs)
+def alg_word_1(t):
+    dist, diff, late = numbers(*read(
+        t, r"ערים רחוקות זו מזו (\d+) ק\"מ\. שני רוכבים יצאו מהן באותה שעה זה לקראת זה\. אחד מהם מהיר"
+        r" מהשני ב-(\d+) קמ\"ש, והאיטי הגיע ליעדו (\d+) דקות אחריו\. מהי מהירותו בקמ\"ש\?"))
+    v = sympy.Symbol("v")
+    speeds = [s for s in solutions(dist / v - dist / (v + diff) - late / 60, v) if s > 0]
+    return fmt_num(only(speeds, "positive speed"))
 
 
-def alg_word_1():
-    # 90 km apart, towards each other, meet after 2 h, one faster by 5 km/h
-    dist, hours, diff = 90, 2, 5
-    v = linear_root(lambda v: hours * v + hours * (v + diff) - dist)
-    return fmt_num(v)
+def alg_word_2(t):
+    together, diff, word = read(
+        t, r"מסיימים עבודה יחד ב-(\d+) שעות\. הראשון לבדו מסיים אותה ב-(\d+) שעות (פחות|יותר) מהשני לבדו\."
+        r" בכמה שעות מסיים הראשון לבדו")
+    together, diff = numbers(together, diff)
+    second = diff if word == "פחות" else -diff  # the second's time, less the first's
+    t1 = sympy.Symbol("t")
+    times = [s for s in solutions(1 / t1 + 1 / (t1 + second) - sympy.Rational(1) / together, t1)
+             if s > 0 and s + second > 0]
+    return fmt_num(only(times, "positive time"))
 
 
-def alg_word_2():
-    # together 6 h; the first alone needs 5 h less than the second alone
-    together, diff = F(6), F(5)
-    # multiplied out: together*(t+diff) + together*t = t*(t+diff)
-    cands = [t for t in roots_of(lambda t: together * (t + diff) + together * t
-                                 - t * (t + diff)) if t > 0]
-    t = only(cands, "positive time")
-    assert 1 / t + 1 / (t + diff) == 1 / together
-    return fmt_num(t)
-
-
-def alg_word_3():
-    # two-digit number, digit sum 11, reversing the digits adds 27
+def alg_word_3(t):
+    total, word, change = read(
+        t, r"סכום הספרות של מספר דו-ספרתי הוא (\d+)\. אם מחליפים את סדר הספרות, המספר (גדל|קטן) ב-(\d+)\.")
+    total, change = int(total), int(change) * (1 if word == "גדל" else -1)
     found = [n for n in range(10, 100)
-             if n // 10 + n % 10 == 11 and (n % 10) * 10 + n // 10 - n == 27]
+             if n // 10 + n % 10 == total and (n % 10) * 10 + n // 10 - n == change]
     return str(only(found, "number"))
 
 
-def alg_word_4():
-    # two equal percentage decreases, 500 to 405
-    before, after = 500, 405
-    q = frac_sqrt(F(after, before))
-    p = 100 * (1 - q)
-    search = [k for k in range(1, 100) if before * (1 - F(k, 100)) ** 2 == after]
-    assert search == [p]
-    return fmt_num(p)
+def alg_word_4(t):
+    word, before, after = read(t, r"מחיר מוצר (ירד|עלה) פעמיים באותו אחוז, מ-(\d+) ש\"ח ל-(\d+) ש\"ח\.")
+    read(t, r"(בלי הסימן %)")
+    before, after = numbers(before, after)
+    sign = -1 if word == "ירד" else 1
+    search = [k for k in range(1, 100) if before * (1 + sign * F(k, 100)) ** 2 == after]
+    return str(only(search, "percentage"))
 
 
-def alg_word_5():
-    # 240 km; 20 km/h faster would arrive 1 h earlier
-    dist, faster, earlier = F(240), F(20), F(1)
-    # dist*(v+faster) - dist*v = earlier*v*(v+faster)
-    cands = [v for v in roots_of(lambda v: dist * (v + faster) - dist * v
-                                 - earlier * v * (v + faster)) if v > 0]
-    v = only(cands, "positive speed")
-    assert dist / v - dist / (v + faster) == earlier
-    return fmt_num(v)
+def alg_word_5(t):
+    dist, faster, earlier = read(
+        t, r"מכונית עברה (\d+) ק\"מ\. אילו נסעה מהר יותר ב-(\d+) קמ\"ש, הייתה מגיעה (שעה אחת|\d+ שעות)"
+        r" מוקדם יותר\.")
+    earlier = 1 if earlier == "שעה אחת" else int(earlier.split()[0])
+    dist, faster = numbers(dist, faster)
+    v = sympy.Symbol("v")
+    speeds = [s for s in solutions(dist / v - dist / (v + faster) - earlier, v) if s > 0]
+    return fmt_num(only(speeds, "positive speed"))
 
 
-def alg_log_1():
-    # 4^x - 3*2^x - 4 = 0, t = 2^x > 0
-    xs = [log_exact(2, t) for t in quad_roots(1, -3, -4) if t > 0]
-    x = only(xs, "solution")
-    assert F(4) ** x - 3 * F(2) ** x - 4 == 0
-    return "x=" + fmt_num(x)
+def alg_log_3(t):
+    b1, value, b2, power = read(t, r"ידוע ש-log(\d+)\(a\) = " + NUM + r"\. חשבו את log(\d+)\(a\^(\d+)\)\.")
+    a = F(int(b1)) ** F(value)
+    return fmt_num(log_exact(int(b2), a ** int(power)))
 
 
-def alg_log_2():
-    # log2(x) + log2(x - 2) = 3: x(x - 2) = 2^3, domain x > 2
-    xs = [x for x in roots_of(lambda x: x * (x - 2) - 2 ** 3) if x > 0 and x - 2 > 0]
-    x = only(xs, "solution")
-    assert abs(math.log2(x) + math.log2(x - 2) - 3) < 1e-12
-    return "x=" + fmt_num(x)
+def inequality_answer(t, before):
+    """The solution set of the inequality after the words before, from the signs of its two sides
+    between the points where they meet or where it is not defined: a<x<b, x<a or x>a."""
+    text = read(t, before + r" (.+? [<>] .+?) (?:`?log|כתבו)")
+    left, op, right = re.split(r" ([<>]) ", text)
+    f = formula(left) - formula(right)
+    if op == "<":
+        f = -f
+    # f > 0 where the inequality holds; its edges are where f is 0 or where it stops being defined.
+    edges = set(solutions(f))
+    for arg in f.atoms(sympy.log):
+        edges.update(solutions(arg.args[0]))
+    edges = sorted(edges)
+    points = [edges[0] - 1] + [(p + q) / 2 for p, q in zip(edges, edges[1:])] + [edges[-1] + 1]
 
+    def holds(v):
+        value = f.subs(X, sympy.Rational(v.numerator, v.denominator))
+        return bool(value.is_real) and bool(value > 0)
 
-def alg_log_3():
-    # log2(a) = 5; log4(a^3)
-    a = F(2) ** 5
-    value = log_exact(4, a ** 3)
-    assert abs(math.log(a ** 3, 4) - float(value)) < 1e-9
-    return fmt_num(value)
-
-
-def alg_log_4():
-    # x^2 - x - 6 < 0
-    f = lambda x: x * x - x - 6
-    r1, r2 = quad_roots(1, -1, -6)
-    assert f((r1 + r2) / 2) < 0 and f(r1 - 1) > 0 and f(r2 + 1) > 0
-    return "%s<x<%s" % (fmt_num(r1), fmt_num(r2))
-
-
-def alg_log_5():
-    # (1/2)^(x - 1) > 8
-    base, shift, rhs = F(1, 2), 1, F(8)
-    k = log_exact(base, rhs)          # x - shift = k at the boundary
-    edge = k + shift
-    holds = lambda x: base ** (x - shift) > rhs
-    left, right = holds(edge - 1), holds(edge + 1)
-    assert left != right and not holds(edge)
-    return ("x<" if left else "x>") + fmt_num(edge)
+    # The pieces between the edges where it holds, each (from, to), None for no end.
+    ends = [None] + edges + [None]
+    pieces = [(ends[i], ends[i + 1]) for i, p in enumerate(points) if holds(p)]
+    if len(pieces) != 1:
+        raise ValueError("the solution set has %d pieces" % len(pieces))
+    (lo, hi), = pieces
+    if lo is not None and hi is not None:
+        return "%s<x<%s" % (fmt_num(lo), fmt_num(hi))
+    if lo is None and hi is not None:
+        return "x<" + fmt_num(hi)
+    if hi is None and lo is not None:
+        return "x>" + fmt_num(lo)
+    raise ValueError("the inequality holds everywhere")
 
 
 # --------------------------------------------------------------------------
 # Subject 2: sequences
 
-def seq_arith_1():
-    return fmt_num(arithmetic(7, 4, 20)[19])
+
+def seq_arith_1(t):
+    i, ai, j, k, sum_jk, n = read(
+        t, r"בסדרה חשבונית a(\d+) = " + NUM + r" ו-a(\d+) \+ a(\d+) = " + NUM + r"\. חשבו את האיבר ה-(\d+) של")
+    a1, d = sympy.symbols("a1 d")
+    sol = sympy.solve([a1 + (int(i) - 1) * d - sympy.Rational(ai),
+                       2 * a1 + (int(j) + int(k) - 2) * d - sympy.Rational(sum_jk)], [a1, d])
+    return fmt_num(rational(sol[a1] + (int(n) - 1) * sol[d]))
 
 
-def seq_arith_2():
-    # a5 = 17, a12 = 45
-    d = F(45 - 17, 12 - 5)
-    a1 = 17 - 4 * d
-    s = arithmetic(a1, d, 12)
-    assert s[4] == 17 and s[11] == 45
+def seq_arith_2(t):
+    i, ai, j, aj = read(t, r"בסדרה חשבונית a(\d+) = " + NUM + r" ו-a(\d+) = " + NUM + r"\. מצאו את האיבר"
+                        r" הראשון ואת ההפרש\.")
+    i, j, (ai, aj) = int(i), int(j), numbers(ai, aj)
+    d = (aj - ai) / (j - i)
+    a1 = ai - (i - 1) * d
+    s = arithmetic(a1, d, max(i, j))
+    assert s[i - 1] == ai and s[j - 1] == aj
     return "a1=%s,d=%s" % (fmt_num(a1), fmt_num(d))
 
 
-def seq_arith_3():
-    # 5, 8, 11, ...: the place of 200
-    s = arithmetic(5, 8 - 5, 1000)
-    return str(s.index(200) + 1)
+def seq_arith_3(t):
+    t1, t2, t3, value = numbers(*read(t, r"החשבונית " + NUM + ", " + NUM + ", " + NUM + r", \.\.\. מה מקומו"
+                                      r" של המספר " + NUM + r" בסדרה\?"))
+    d = t2 - t1
+    assert t3 - t2 == d
+    s = arithmetic(t1, d, 1000)
+    return str(s.index(value) + 1)
 
 
-def seq_arith_4():
-    # the first 30 terms of 2, 5, 8, ...
-    return fmt_num(sum(arithmetic(2, 5 - 2, 30)))
+def seq_arith_4(t):
+    n, t1, t2, t3 = read(t, r"חשבו את סכום (\d+) האיברים הראשונים של הסדרה החשבונית " + NUM + ", " + NUM +
+                         ", " + NUM + r", \.\.\.")
+    t1, t2, t3 = numbers(t1, t2, t3)
+    assert t3 - t2 == t2 - t1
+    return fmt_num(sum(arithmetic(t1, t2 - t1, int(n))))
 
 
-def seq_arith_5():
-    # all two-digit numbers divisible by 7
-    return str(sum(n for n in range(10, 100) if n % 7 == 0))
+def seq_arith_5(t):
+    digits, k = read(t, r"סכום כל המספרים ה(דו|תלת)-ספרתיים המתחלקים ב-(\d+)\.")
+    lo = 10 if digits == "דו" else 100
+    return str(sum(n for n in range(lo, 10 * lo) if n % int(k) == 0))
 
 
-def seq_geom_1():
-    return fmt_num(geometric(3, 2, 8)[7])
+def seq_geom_1(t):
+    sign, first, second, n = read(
+        t, r"בסדרה הנדסית שמנתה (חיובית|שלילית) סכום שני האיברים הראשונים (\d+), וסכום השלישי והרביעי"
+        r" (-?\d+)\. חשבו את a(\d+)\.")
+    first, second = numbers(first, second)
+    qs = [q for q in sympy.solve(sympy.Symbol("q") ** 2 - sympy.Rational(second / first))
+          if (q > 0) == (sign == "חיובית")]
+    q = rational(only(qs, "ratio"))
+    a1 = first / (1 + q)
+    s = geometric(a1, q, int(n))
+    assert s[0] + s[1] == first and s[2] + s[3] == second
+    return fmt_num(s[-1])
 
 
-def seq_geom_2():
-    # a2 = 12, a5 = 96
-    q = only((F(k) for k in range(-20, 21) if F(k) ** 3 == F(96, 12)), "ratio")
-    a1 = 12 / q
-    s = geometric(a1, q, 5)
-    assert s[1] == 12 and s[4] == 96
+def seq_geom_2(t):
+    i, ai, j, aj = read(t, r"בסדרה הנדסית a(\d+) = " + NUM + r" ו-a(\d+) = " + NUM + r"\. מצאו את האיבר"
+                        r" הראשון ואת המנה\.")
+    i, j, (ai, aj) = int(i), int(j), numbers(ai, aj)
+    q = only((F(k) for k in range(-20, 21) if k != 0 and F(k) ** (j - i) == aj / ai), "ratio")
+    a1 = ai / q ** (i - 1)
+    s = geometric(a1, q, max(i, j))
+    assert s[i - 1] == ai and s[j - 1] == aj
     return "a1=%s,q=%s" % (fmt_num(a1), fmt_num(q))
 
 
-def seq_geom_3():
-    # the first 8 terms of 3, 6, 12, ...
-    return fmt_num(sum(geometric(3, F(6, 3), 8)))
+def seq_geom_3(t):
+    t1, t2, t3, total = numbers(*read(t, r"בסדרה ההנדסית " + NUM + r" \+ " + NUM + r" \+ " + NUM +
+                                      r" \+ \.\.\. כדי לקבל סכום " + NUM + r"\?"))
+    q = t2 / t1
+    assert t3 == t2 * q
+    partial, n = F(0), 0
+    for term in geometric(t1, q, 200):
+        partial, n = partial + term, n + 1
+        if partial == total:
+            return str(n)
+    raise ValueError("no number of terms sums to %s" % total)
 
 
-def seq_geom_4():
-    # x, x + 3, 4x geometric, x > 0
-    xs = [x for x in roots_of(lambda x: (x + 3) ** 2 - x * (4 * x)) if x > 0]
+def seq_geom_4(t):
+    terms = read(t, r"המספרים (.+?), (.+?), (.+?) הם שלושה איברים עוקבים של סדרה הנדסית, ו-x > 0\.")
+    a, b, c = (formula(term) for term in terms)
+    xs = [x for x in solutions(b * b - a * c) if x > 0]
     x = only(xs, "x")
-    assert (x + 3) / x == (4 * x) / (x + 3)
+    v = sympy.Rational(x.numerator, x.denominator)
+    assert b.subs(X, v) / a.subs(X, v) == c.subs(X, v) / b.subs(X, v)
     return "x=" + fmt_num(x)
 
 
-def seq_geom_5():
-    # positive terms, a1*a7 = 64: a4 for several ratios
+def seq_geom_5(t):
+    i, j, product, k = read(t, r"בסדרה הנדסית שכל איבריה חיוביים, נתון: a(\d+)·a(\d+) = (\d+)\. חשבו את a(\d+)\.")
+    i, j, k, product = int(i), int(j), int(k), F(product)
     values = set()
     for q in (F(1), F(2), F(1, 2), F(3), F(2, 3), F(5, 4)):
-        a1 = frac_sqrt(F(64) / q ** 6)     # a1^2 q^6 = 64, a1 > 0
-        s = geometric(a1, q, 7)
-        assert s[0] * s[6] == 64
-        values.add(s[3])
-    return fmt_num(only(values, "a4"))
+        # a1^2 q^(i+j-2) = product, a1 > 0: exact only when the exponent is even
+        a1 = frac_sqrt(product / q ** (i + j - 2))
+        if a1 is None:
+            raise ValueError("a%d·a%d does not fix a%d" % (i, j, k))
+        s = geometric(a1, q, max(i, j, k))
+        assert s[i - 1] * s[j - 1] == product
+        values.add(s[k - 1])
+    return fmt_num(only(values, "a%d" % k))
 
 
-def seq_sum_1():
-    # 3 + 7 + 11 + ... = 210: how many terms
-    total, n = F(0), 0
-    for t in arithmetic(3, 4, 1000):
-        total += t
-        n += 1
-        if total >= 210:
-            break
-    assert total == 210
-    return str(n)
+def seq_sum_1(t):
+    t1, t2, t3, total = numbers(*read(t, r"בסדרה החשבונית " + NUM + r" \+ " + NUM + r" \+ " + NUM +
+                                      r" \+ \.\.\. כדי לקבל סכום " + NUM + r"\?"))
+    assert t3 - t2 == t2 - t1
+    partial, n = F(0), 0
+    for term in arithmetic(t1, t2 - t1, 1000):
+        partial, n = partial + term, n + 1
+        if partial == total:
+            return str(n)
+    raise ValueError("no number of terms sums to %s" % total)
 
 
-def seq_sum_2():
-    # Sn = n^2 + 2n: a10
-    S = lambda n: n * n + 2 * n
-    return str(S(10) - S(9))
+def seq_sum_2(t):
+    sn, k = read(t, r"סכום n האיברים הראשונים של סדרה הוא Sn = (.+?)\. חשבו את a(\d+)\.")
+    n = sympy.Symbol("n")
+    s = formula(sn, n=n)
+    return fmt_num(rational(s.subs(n, int(k)) - s.subs(n, int(k) - 1)))
 
 
-def seq_sum_3():
-    # increasing arithmetic, sum 15; +1, +1, +4 gives a geometric sequence
-    mid = F(15, 3)
-    add = (1, 1, 4)
-    g = lambda d: [mid - d + add[0], mid + add[1], mid + d + add[2]]
-    ds = [d for d in roots_of(lambda d: g(d)[1] ** 2 - g(d)[0] * g(d)[2]) if d > 0]
-    d = only(ds, "d")
-    t = g(d)
-    assert t[1] / t[0] == t[2] / t[1] and 3 * mid == 15
-    return "d=" + fmt_num(d)
+def seq_sum_3(t):
+    total, add1, add2, add3 = read(
+        t, r"סדרה חשבונית עולה שסכומה (\d+) והפרשה d\. מוסיפים (\d+) לראשון, (\d+) לשני ו-(\d+) לשלישי"
+        r" ומתקבלת סדרה הנדסית\.")
+    mid = F(total) / 3
+    add = numbers(add1, add2, add3)
+    d = sympy.Symbol("d")
+    g = [mid - d + add[0], mid + add[1], mid + d + add[2]]
+    ds = [v for v in solutions(g[1] ** 2 - g[0] * g[2], d) if v > 0]
+    return "d=" + fmt_num(only(ds, "d"))
 
 
-def seq_sum_4():
-    # 15 terms, middle term 12: the sum, for several differences
+def seq_sum_4(t):
+    count, middle = read(t, r"לסדרה חשבונית יש (\d+) איברים, והאיבר האמצעי שלה הוא " + NUM + r"\.")
+    count, middle = int(count), F(middle)
+    if count % 2 == 0:
+        raise ValueError("an even count has no middle term")
     values = set()
     for d in (F(0), F(1), F(-2), F(7, 3)):
-        a1 = 12 - 7 * d                   # a8 = 12
-        s = arithmetic(a1, d, 15)
-        assert s[7] == 12
-        values.add(sum(s))
+        a1 = middle - (count // 2) * d
+        values.add(sum(arithmetic(a1, d, count)))
     return fmt_num(only(values, "sum"))
 
 
-def seq_sum_5():
-    # an = 3n + 1: a2 + a4 + ... + a20
-    return str(sum(3 * n + 1 for n in range(2, 21, 2)))
+def seq_sum_5(t):
+    rule, first, second, third, last = read(
+        t, r"נתונה הסדרה an = (.+?)\. חשבו את הסכום a(\d+) \+ a(\d+) \+ a(\d+) \+ \.\.\. \+ a(\d+) ")
+    n = sympy.Symbol("n")
+    a = formula(rule, n=n)
+    first, second, third, last = int(first), int(second), int(third), int(last)
+    step = second - first
+    assert third - second == step and (last - first) % step == 0
+    return fmt_num(rational(sum(a.subs(n, k) for k in range(first, last + 1, step))))
 
 
-def seq_inf_1():
-    # 12 + 6 + 3 + ...
-    terms = [F(12), F(6), F(3)]
-    q = terms[1] / terms[0]
-    assert terms[2] == terms[1] * q and abs(q) < 1
-    s = terms[0] / (1 - q)
-    assert abs(float(s - sum(geometric(12, q, 60)))) < 1e-12
-    return fmt_num(s)
+def seq_inf_1(t):
+    total, two, sign = read(t, r"טור הנדסי אינסופי מתכנס הוא (\d+), וסכום שני איבריו הראשונים (\d+)\. מנת"
+                            r" הטור (חיובית|שלילית)\. חשבו את האיבר הראשון\.")
+    total, two = numbers(total, two)
+    q = sympy.Symbol("q")
+    # a1 = total (1 - q); a1 (1 + q) = two
+    qs = [v for v in solutions(total * (1 - q) * (1 + q) - two, q) if abs(v) < 1 and (v > 0) == (sign == "חיובית")]
+    v = only(qs, "ratio")
+    a1 = total * (1 - v)
+    assert a1 / (1 - v) == total and a1 + a1 * v == two
+    return fmt_num(a1)
 
 
-def seq_inf_2():
-    # 1 + (x - 1) + (x - 1)^2 + ... = 3
-    x = linear_root(lambda x: 1 - 3 * (1 - (x - 1)))
-    q = x - 1
-    assert abs(q) < 1 and 1 / (1 - q) == 3
+def seq_inf_2(t):
+    # The ratio stands twice, the same both times.
+    q_text, total = read(t, r"סכום הטור 1 \+ \((.+?)\) \+ \(\1\)\^2 \+ \.\.\. הוא (\d+)\?")
+    q = formula(q_text)
+    xs = solutions(1 / (1 - q) - int(total))
+    x = only(xs, "x")
+    assert abs(q.subs(X, sympy.Rational(x.numerator, x.denominator))) < 1, "the series does not converge"
     return "x=" + fmt_num(x)
 
 
-def seq_inf_3():
-    # a1 = 2, a(n+1) = 3a(n) - 1: a4
-    a = 2
-    for _ in range(3):
-        a = 3 * a - 1
-    return str(a)
+def recursion(t, after):
+    """(a1, step) of the recursion "a1 = ..., a(n+1) = ..." that the text states before the words
+    after: step(a, n) gives a(n+1) from a = a(n)."""
+    first, rule = read(t, r"כלל הנסיגה a1 = " + NUM + r", +a\(n\+1\) = (.+?) " + after)
+    a, n = sympy.symbols("A n")
+    rule_expr = formula(rule.replace("a(n)", "A"), A=a, n=n)
+    return F(first), lambda value, k: rational(rule_expr.subs({a: value, n: k}))
 
 
-def seq_inf_4():
-    # 0.363636... as a geometric series
-    s = F(36, 100) / (1 - F(1, 100))
-    digits, r = "", s
-    for _ in range(12):
-        r *= 10
-        digits += str(int(r))
-        r -= int(r)
-    assert int(s) == 0 and digits == "36" * 6
+def seq_inf_3(t):
+    count = int(read(t, r"חשבו את סכום (\d+) האיברים הראשונים\."))
+    value, step = recursion(t, "חשבו את סכום")
+    terms = [value]
+    for k in range(1, count):
+        terms.append(step(terms[-1], k))
+    return fmt_num(sum(terms))
+
+
+def seq_inf_4(t):
+    digits = read(t, r"השבר העשרוני המחזורי 0\.(\d+)\.\.\. כשבר מצומצם")
+    periods = [p for p in range(1, len(digits) // 2 + 1) if digits == digits[:p] * (len(digits) // p)]
+    if not periods:
+        raise ValueError("the digits %s do not repeat" % digits)
+    period = periods[0]
+    block = digits[:period]
+    # a geometric series: a1 = 0.block, q = 10^-period
+    s = F(int(block), 10 ** period) / (1 - F(1, 10 ** period))
     return fmt_num(s)
 
 
-def seq_inf_5():
-    # a1 = 1, a(n+1) = a(n) + 2n: a10
-    a = 1
-    for n in range(1, 10):
-        a = a + 2 * n
-    return str(a)
+def seq_inf_5(t):
+    k = int(read(t, r"חשבו את a(\d+)\. רשמו"))
+    value, step = recursion(t, "חשבו את")
+    for n in range(1, k):
+        value = step(value, n)
+    return fmt_num(value)
 
 
-# Per subject, per chapter: (compute, fragments the question text must hold).
+def solved_equation(t):
+    return x_form(solutions(equation(equation_of(t, "המשוואה:", "(?:`?log|כתבו)"))))
+
+
+def inequality_after_colon(t):
+    return inequality_answer(t, "אי-השוויון:")
+
+
+# Per subject, per chapter: the function that computes each question's answer from its text.
 SUBJECTS = {
     "אלגברה": [
-        [(alg_linear_1, ["3(x - 2) + 5 = 2x + 7"]),
-         (alg_linear_2, ["(x + 1)/3 - (x - 2)/4 = 2"]),
-         (alg_linear_3, ["3x + 2y = 7", "5x - 3y = 18"]),
-         (alg_linear_4, ["2x + ay = 4", "4x + 6y = 5", "אין פתרון"]),
-         (alg_linear_5, ["5/(x - 1) = 3/(x + 1)"])],
-        [(alg_quad_1, ["x² - 5x - 14 = 0", "מהקטן לגדול"]),
-         (alg_quad_2, ["x² - 6x + 4 = 0", "x1² + x2²"]),
-         (alg_quad_3, ["2x² - 4x + m = 0", "פתרון אחד"]),
-         (alg_quad_4, ["x² + bx - 12 = 0", "x = 3"]),
-         (alg_quad_5, ["x - 5√x + 6 = 0", "מהקטן לגדול"])],
-        [(alg_word_1, ["90", "שעתיים", "ב-5"]),
-         (alg_word_2, ["ב-6", "ב-5"]),
-         (alg_word_3, ["11", "27", "דו-ספרתי"]),
-         (alg_word_4, ["500", "405", "פעמיים"]),
-         (alg_word_5, ["240", "ב-20", "שעה אחת"])],
-        [(alg_log_1, ["4^x - 3·2^x - 4 = 0"]),
-         (alg_log_2, ["log2(x) + log2(x - 2) = 3"]),
-         (alg_log_3, ["log2(a) = 5", "log4(a^3)"]),
-         (alg_log_4, ["x² - x - 6 < 0"]),
-         (alg_log_5, ["(1/2)^(x - 1) > 8"])],
+        [alg_linear_1, alg_linear_1, alg_linear_3, alg_linear_4, alg_linear_1],
+        [alg_quad_1, alg_quad_2, alg_quad_3, alg_quad_4, alg_quad_1],
+        [alg_word_1, alg_word_2, alg_word_3, alg_word_4, alg_word_5],
+        [solved_equation, solved_equation, alg_log_3, inequality_after_colon, inequality_after_colon],
     ],
     "סדרות": [
-        [(seq_arith_1, ["חשבונית", "7", "4", "ה-20"]),
-         (seq_arith_2, ["a5 = 17", "a12 = 45"]),
-         (seq_arith_3, ["5, 8, 11, ...", "200"]),
-         (seq_arith_4, ["30", "2, 5, 8, ..."]),
-         (seq_arith_5, ["דו-ספרתיים", "ב-7"])],
-        [(seq_geom_1, ["a1 = 3", "q = 2", "a8"]),
-         (seq_geom_2, ["a2 = 12", "a5 = 96"]),
-         (seq_geom_3, ["8", "3, 6, 12, ..."]),
-         (seq_geom_4, ["x, x + 3, 4x", "x > 0"]),
-         (seq_geom_5, ["חיוביים", "a1·a7 = 64", "a4"])],
-        [(seq_sum_1, ["3 + 7 + 11 + ...", "210"]),
-         (seq_sum_2, ["Sn = n² + 2n", "a10"]),
-         (seq_sum_3, ["15", "1 לראשון, 1 לשני ו-4", "עולה"]),
-         (seq_sum_4, ["15", "12", "האמצעי"]),
-         (seq_sum_5, ["an = 3n + 1", "a2 + a4 + a6 + ... + a20"])],
-        [(seq_inf_1, ["12 + 6 + 3 + ..."]),
-         (seq_inf_2, ["1 + (x - 1) + (x - 1)² + ...", "3"]),
-         (seq_inf_3, ["a1 = 2", "a(n+1) = 3·a(n) - 1", "a4"]),
-         (seq_inf_4, ["0.363636..."]),
-         (seq_inf_5, ["a1 = 1", "a(n+1) = a(n) + 2n", "a10"])],
+        [seq_arith_1, seq_arith_2, seq_arith_3, seq_arith_4, seq_arith_5],
+        [seq_geom_1, seq_geom_2, seq_geom_3, seq_geom_4, seq_geom_5],
+        [seq_sum_1, seq_sum_2, seq_sum_3, seq_sum_4, seq_sum_5],
+        [seq_inf_1, seq_inf_2, seq_inf_3, seq_inf_4, seq_inf_5],
     ],
 }
 
@@ -623,7 +660,7 @@ def check_line(problems, where, kind, line):
         problems.append("%s: %s line is empty" % (where, kind))
 
 
-def check_question(problems, where, question, compute, fragments):
+def check_question(problems, where, question, compute):
     for key in ("text", "solution", "answer", "hint"):
         if key not in question:
             problems.append("%s: no %s" % (where, key))
@@ -638,11 +675,6 @@ def check_question(problems, where, question, compute, fragments):
         check_line(problems, where, "solution", line)
     check_line(problems, where, "hint", question["hint"])
 
-    shown_text = " ".join(displayed(l) for l in question["text"])
-    for frag in fragments:
-        if frag not in shown_text:
-            problems.append("%s: the text no longer holds %r, which the check computes "
-                            "from" % (where, frag))
 
     given = question["answer"]
     given_nf = normal_form(given)
@@ -657,8 +689,8 @@ def check_question(problems, where, question, compute, fragments):
         problems.append("%s: the answer %r cannot be typed in ASCII" % (where, given))
 
     try:
-        expected = compute()
-    except (AssertionError, ValueError, ZeroDivisionError) as e:
+        expected = compute(shown_text(question))
+    except (AssertionError, ValueError, ZeroDivisionError, TypeError) as e:
         problems.append("%s: the computation failed: %s %s"
                         % (where, type(e).__name__, e))
         return 1
@@ -697,10 +729,8 @@ def main(argv):
             if len(questions) != len(question_checks):
                 problems.append("%s: %d questions, expected %d"
                                 % (cwhere, len(questions), len(question_checks)))
-            for qno, (question, (compute, fragments)) in enumerate(
-                    zip(questions, question_checks), start=1):
-                checked += check_question(problems, "%s question %d" % (cwhere, qno),
-                                          question, compute, fragments)
+            for qno, (question, compute) in enumerate(zip(questions, question_checks), start=1):
+                checked += check_question(problems, "%s question %d" % (cwhere, qno), question, compute)
 
     for p in problems:
         print(p)

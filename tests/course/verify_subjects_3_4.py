@@ -27,7 +27,10 @@ import sys
 from fractions import Fraction as F
 
 sys.dont_write_bytecode = True  # the checks run in the source tree: no __pycache__ beside them
-from course_checks import course_from_arguments, fmt_num, normal_form  # noqa: E402
+from course_checks import (X, TextChanged, course_from_arguments, equation, fmt_num,  # noqa: E402
+                           normal_form, rational, read, shown_text, sympy)
+
+Y = sympy.Symbol("y", real=True)
 
 GEOMETRY = "גאומטריה וטריגונומטריה"
 ANALYTIC = "גאומטריה אנליטית"
@@ -131,171 +134,191 @@ def angle_planes(n1, n2):
 
 # ---------------------------------------------------------------------------
 # Subject 3: geometry and trigonometry
-# Each function returns (computed answer, strings the question text must hold).
+# Each function reads its data from the question's text t and returns the computed answer.
 # ---------------------------------------------------------------------------
 
+N = r"(\d+(?:\.\d+)?)"  # a length or an angle in a sentence
+P = r"\((-?\d+),(-?\d+)\)"  # a point (x,y)
 
-def s3_1_1():
+
+def ints(*texts):
+    return [int(v) for v in texts]
+
+
+def s3_1_1(t):
     # Right angle at C, legs AC, BC; the altitude to the hypotenuse.
-    ac, bc = 6, 8
+    ac, bc = ints(*read(t, r"במשולש ABC הזווית C ישרה, נתון: AC = (\d+), BC = (\d+)\. חשבו את אורך הגובה ליתר AB\."))
+    read(t, "(שבר מצומצם)")
     ab = exact_sqrt(ac * ac + bc * bc)
     area = F(ac * bc, 2)
-    h = 2 * area / ab
-    return fmt_num(h), [f"AC = {ac}", f"BC = {bc}", "שבר מצומצם"]
+    return fmt_num(2 * area / ab)
 
 
-def s3_1_2():
+def s3_1_2(t):
     # DE parallel to BC: triangles ADE and ABC are similar.
-    ad, db, de = 4, 6, 8
-    bc = F(de) * (ad + db) / ad
-    return fmt_num(bc), [f"AD = {ad}", f"DB = {db}", f"DE = {de}", "מספר שלם"]
+    read(t, r"(הנקודה D על AB והנקודה E על AC, כך ש-DE מקביל ל-BC)")
+    ad, db, de = ints(*read(t, r"נתון: AD = (\d+), DB = (\d+), DE = (\d+)\. חשבו את BC\. רשמו מספר שלם\."))
+    return fmt_num(F(de) * (ad + db) / ad)
 
 
-def s3_1_3():
+def s3_1_3(t):
     # Distance of a chord from the centre.
-    r, chord = 10, 16
-    d = exact_sqrt(r * r - F(chord, 2) ** 2)
-    return fmt_num(d), [f"שרדיוסו {r}", f"שאורכו {chord}", "מספר שלם"]
+    r, chord = ints(*read(t, r"במעגל שרדיוסו (\d+) העבירו מיתר שאורכו (\d+)\. מהו מרחק המיתר ממרכז המעגל\?"))
+    return fmt_num(exact_sqrt(r * r - F(chord, 2) ** 2))
 
 
-def s3_1_4():
+def s3_1_4(t):
     # Cyclic quadrilateral: A = k*C and A + C = 180.
-    k = 3
+    k = int(read(t, r"המרובע ABCD חסום במעגל\. הזווית A גדולה פי (\d+) מהזווית C שמולה\. חשבו את הזווית A"))
     c = F(180, k + 1)
-    a = k * c
-    assert a + c == 180
-    return fmt_num(a), [f"פי {k}", "חסום במעגל", "מספר בלבד"]
+    return fmt_num(k * c)
 
 
-def s3_1_5():
+def s3_1_5(t):
     # Tangent and secant from P: PT^2 = PA * PB.
-    pa, ab = 4, 12
-    pt = exact_sqrt(pa * (pa + ab))
-    return fmt_num(pt), [f"PA = {pa}", f"AB = {ab}", "מספר שלם"]
+    read(t, r"(המשיק PT \(T נקודת ההשקה\) והחותך PAB \(A בין P ל-B\))")
+    pa, ab = ints(*read(t, r"נתון: PA = (\d+), AB = (\d+)\. חשבו את PT\."))
+    return fmt_num(exact_sqrt(pa * (pa + ab)))
 
 
-def s3_2_1():
-    sin = F(3, 5)
+def s3_2_1(t):
+    sin = F(read(t, r"הזווית α חדה, ונתון: sin α = (\d+/\d+) חשבו את tan α\."))
     cos = exact_sqrt(1 - sin * sin)  # acute angle: cos > 0
-    return fmt_num(sin / cos), [f"sin α = {fmt_num(sin)}", "tan α", "שבר מצומצם"]
+    return fmt_num(sin / cos)
 
 
-def s3_2_2():
+def s3_2_2(t):
     # Right angle at C; cos A = AC / AB.
-    ac, bc = 15, 8
+    ac, bc = ints(*read(t, r"במשולש ABC הזווית C ישרה, נתון: AC = (\d+), BC = (\d+)\. חשבו את cos A\."))
     ab = exact_sqrt(ac * ac + bc * bc)
-    return fmt_num(F(ac) / ab), [f"AC = {ac}", f"BC = {bc}", "cos A", "שבר מצומצם"]
+    return fmt_num(F(ac) / ab)
 
 
-def s3_2_3():
+def s3_2_3(t):
     # Height of a tower from the angle of elevation.
-    dist, elev = 30, 38
-    h = dist * math.tan(deg(elev))
-    return Rounded(h, 2), [f"במרחק {dist}", f"{elev}°"]
+    dist, elev = ints(*read(t, r"מנקודה במרחק (\d+) מ' מרגלי מגדל רואים את ראשו בזווית הגבהה של (\d+)°\."
+                            r" מהו גובה המגדל במטרים\?"))
+    return Rounded(dist * math.tan(deg(elev)), decimals_asked(t))
 
 
-def s3_2_4():
+def s3_2_4(t):
     # The angle opposite leg a in a right triangle with legs a, b.
-    a, b = 5, 7
+    a, b, opposite = ints(*read(t, r"במשולש ישר זווית אורכי הניצבים הם (\d+) ו-(\d+)\. חשבו את הזווית שמול"
+                                r" הניצב שאורכו (\d+), במעלות\."))
+    if opposite not in (a, b):
+        raise ValueError("no leg is %d long" % opposite)
+    other = b if opposite == a else a
     # Computed through the hypotenuse, not through the tangent of the solution.
     c = math.hypot(a, b)
-    angle = math.degrees(math.asin(a / c))
-    return Rounded(angle, 1), [f"הם {a} ו-{b}", f"מול הניצב {a}", "במעלות"]
+    return Rounded(math.degrees(math.asin(opposite / c)), decimals_asked(t))
 
 
-def s3_2_5():
+def s3_2_5(t):
     # Base of an isosceles triangle from the leg and the base angle.
-    leg, base_angle = 10, 50
+    leg, base_angle = ints(*read(t, r"במשולש שווה שוקיים אורך השוק (\d+) וזווית הבסיס (\d+)°\. חשבו את אורך"
+                                 r" הבסיס\."))
     apex = 180 - 2 * base_angle
     # Law of cosines at the apex, independent of the solution's cosine route.
     base = math.sqrt(2 * leg * leg - 2 * leg * leg * math.cos(deg(apex)))
-    return Rounded(base, 2), [f"השוק {leg}", f"הבסיס {base_angle}°"]
+    return Rounded(base, decimals_asked(t))
 
 
-def s3_3_1():
-    ab, ac, angle_a = 8, 5, 60
+def s3_3_1(t):
+    ab, ac, angle_a = ints(*read(t, r"נתון: AB = (\d+), AC = (\d+), והזווית A שווה ל-(\d+)°\. חשבו את אורך"
+                                 r" הצלע BC\."))
     bc = math.sqrt(ab * ab + ac * ac - 2 * ab * ac * math.cos(deg(angle_a)))
-    return fmt_num(as_int(bc)), [f"AB = {ab}", f"AC = {ac}", f"{angle_a}°", "מספר שלם"]
+    return fmt_num(as_int(bc))
 
 
-def s3_3_2():
-    sides = (3, 5, 7)
+def s3_3_2(t):
+    sides = ints(*read(t, r"אורכי הצלעות של משולש הם (\d+), (\d+) ו-(\d+)\. חשבו את הזווית הגדולה ביותר"))
     a, b, c = sorted(sides)
     biggest = math.degrees(math.acos((a * a + b * b - c * c) / (2 * a * b)))
     # The same triangle checked by the law of sines: the angles add to 180.
     alpha = math.degrees(math.asin(a * math.sin(deg(biggest)) / c))
     beta = math.degrees(math.asin(b * math.sin(deg(biggest)) / c))
     assert abs(alpha + beta + biggest - 180) < 1e-9
-    return fmt_num(as_int(biggest)), [f"{a}, {b} ו-{c}", "במעלות", "מספר בלבד"]
+    return fmt_num(as_int(biggest))
 
 
-def s3_3_3():
+def s3_3_3(t):
     # BC is opposite A, AC is opposite B.
-    bc, angle_a, angle_b = 10, 30, 45
-    ac = bc * math.sin(deg(angle_b)) / math.sin(deg(angle_a))
-    return Rounded(ac, 2), [f"BC = {bc}", f"`A` היא {angle_a}°", f"`B` היא {angle_b}°"]
+    bc, angle_a, angle_b = ints(*read(t, r"נתון: BC = (\d+), הזווית A היא (\d+)° והזווית B היא (\d+)°\. חשבו"
+                                      r" את AC\."))
+    return Rounded(bc * math.sin(deg(angle_b)) / math.sin(deg(angle_a)), decimals_asked(t))
 
 
-def s3_3_4():
-    ab, ac, angle_a = 8, 10, 150
+def s3_3_4(t):
+    ab, ac, angle_a = ints(*read(t, r"נתון: AB = (\d+), AC = (\d+), והזווית A היא (\d+)°\. חשבו את שטח"
+                                 r" המשולש\."))
     # Area by Heron from the third side, not by the solution's sine formula.
     bc = math.sqrt(ab * ab + ac * ac - 2 * ab * ac * math.cos(deg(angle_a)))
     s = (ab + ac + bc) / 2
     area = math.sqrt(s * (s - ab) * (s - ac) * (s - bc))
-    return fmt_num(as_int(area, 1e-7)), [f"AB = {ab}", f"AC = {ac}", f"{angle_a}°", "מספר שלם"]
+    return fmt_num(as_int(area, 1e-7))
 
 
-def s3_3_5():
+def s3_3_5(t):
     # Two paths from one point at an angle; the walkers' distance.
-    angle, d1, d2 = 70, 6, 9
-    # Put the walkers in coordinates and measure.
+    angle, d1, d2 = ints(*read(t, r"שני שבילים יוצאים מנקודה אחת בזווית של (\d+)°\. דני הלך בשביל אחד (\d+)"
+                               r" ק\"מ, ורונית בשני (\d+) ק\"מ\. מה המרחק בין דני לרונית"))
     p = (d1, 0.0)
     q = (d2 * math.cos(deg(angle)), d2 * math.sin(deg(angle)))
-    d = math.dist(p, q)
-    return Rounded(d, 2), [f"{angle}°", f"{d1} ק\"מ", f"{d2} ק\"מ"]
+    return Rounded(math.dist(p, q), decimals_asked(t))
 
 
-def s3_4_1():
-    length, width, height = 12, 4, 3
-    d = math.dist((0, 0, 0), (length, width, height))
-    return fmt_num(as_int(d)), [f"אורך {length}", f"רוחב {width}", f"וגובה {height}", "מספר שלם"]
+def s3_4_1(t):
+    # A box with a square base: its space diagonal and height give its volume.
+    diagonal, height = ints(*read(t, r"בתיבה שבסיסה ריבוע, אורך האלכסון המרחבי (\d+) וגובה התיבה (\d+)\. חשבו"
+                                  r" את נפח התיבה\."))
+    # Put the box in coordinates, its base side s: |(s, s, h)| = diagonal.
+    side2 = F(diagonal * diagonal - height * height, 2)
+    side = math.sqrt(side2)
+    assert abs(math.dist((0, 0, 0), (side, side, height)) - diagonal) < 1e-9
+    return fmt_num(side2 * height)
 
 
-def s3_4_2():
-    # Box with base ABCD (AB = 6, BC = 8) in z = 0 and height 10; angle of A'C with the base.
-    ab, bc, h = 6, 8, 10
-    a, c = (0, 0, 0), (ab, bc, 0)
-    a1 = (0, 0, h)
-    angle = angle_line_plane(sub(c, a1), (0, 0, 1))
-    return fmt_num(as_int(angle)), [f"6 ו-8", f"התיבה {h}", "A'C", "במעלות"]
+def s3_4_2(t):
+    # Box with base ABCD (AB = 6, BC = 8) in z = 0 and height h; angle of A'C with the base.
+    ab, bc, h = ints(*read(t, r"הבסיס ABCD הוא מלבן שצלעותיו (\d+) ו-(\d+), וגובה התיבה (\d+)\. חשבו את"
+                           r" הזווית בין האלכסון A'C לבין הבסיס\."))
+    c, a1 = (ab, bc, 0), (0, 0, h)
+    return fmt_num(as_int(angle_line_plane(sub(c, a1), (0, 0, 1))))
 
 
-def s3_4_3():
+def s3_4_3(t):
     # Regular square pyramid: base edge s in z = 0 centred at the origin, apex at height h.
-    s, h = 6, 4
+    s, h = ints(*read(t, r"בפירמידה ישרה שבסיסה ריבוע, אורך צלע הבסיס (\d+) והגובה (\d+)\. חשבו את הזווית"
+                      r" בין פאה צדדית לבין הבסיס"))
     top = (0, 0, h)
     b1, b2 = (s / 2, -s / 2, 0), (s / 2, s / 2, 0)
     face_normal = cross(sub(b1, top), sub(b2, top))
-    angle = angle_planes(face_normal, (0, 0, 1))
-    return Rounded(angle, 1), [f"הבסיס {s}", f"והגובה {h}", "פאה צדדית", "במעלות"]
+    return Rounded(angle_planes(face_normal, (0, 0, 1)), decimals_asked(t))
 
 
-def s3_4_4():
+def s3_4_4(t):
     # Regular square pyramid with base edge s and lateral edge e: its height.
-    s, e = 8, 9
+    s, e = ints(*read(t, r"בפירמידה ישרה שבסיסה ריבוע, אורך צלע הבסיס (\d+) ואורך כל מקצוע צדדי (\d+)\."
+                      r" חשבו את גובה הפירמידה\."))
     corner = (s / 2, s / 2, 0)
-    # The apex stands over the centre; find h with |apex - corner| = e.
     h = math.sqrt(e * e - math.dist((0, 0, 0), corner) ** 2)
     assert abs(math.dist((0, 0, h), corner) - e) < 1e-9
-    return fmt_num(as_int(h)), [f"הבסיס {s}", f"צדדי {e}", "מספר שלם"]
+    return fmt_num(as_int(h))
 
 
-def s3_4_5():
+def s3_4_5(t):
     # Cube of edge a; angle of the diagonal AC' with the base ABCD.
-    a = 6
-    A, C1 = (0, 0, 0), (a, a, a)
-    angle = angle_line_plane(sub(C1, A), (0, 0, 1))
-    return Rounded(angle, 2), [f"מקצועה {a}", "AC'", "במעלות"]
+    a = int(read(t, r"נתונה קובייה ABCDA'B'C'D' שאורך מקצועה (\d+)\. חשבו את הזווית בין האלכסון AC' לבסיס"
+                 r" ABCD"))
+    return Rounded(angle_line_plane(sub((a, a, a), (0, 0, 0)), (0, 0, 1)), decimals_asked(t))
+
+
+def decimals_asked(t):
+    """The number of decimals the text asks a rounded answer for."""
+    for decimals, phrase in DECIMALS_PHRASE.items():
+        if phrase in t:
+            return decimals
+    raise TextChanged("the text does not say to how many decimals to round: " + t)
 
 
 # ---------------------------------------------------------------------------
@@ -303,199 +326,237 @@ def s3_4_5():
 # ---------------------------------------------------------------------------
 
 
-def s4_1_1():
-    (x1, y1), (x2, y2) = (1, 3), (3, 7)
+def line_coefficients(text):
+    """(a, b, c) of a line written as an equation in x and y: a x + b y + c = 0."""
+    poly = sympy.Poly(equation(text, y=Y), X, Y)
+    if poly.total_degree() != 1:
+        raise TextChanged("not a line: %r" % text)
+    return [rational(poly.coeff_monomial(m)) for m in (X, Y, 1)]
+
+
+def circle_of(text):
+    """(centre x, centre y, radius squared) of a circle's equation in x and y."""
+    poly = sympy.Poly(equation(text, y=Y), X, Y)
+    a2, b2 = rational(poly.coeff_monomial(X ** 2)), rational(poly.coeff_monomial(Y ** 2))
+    if a2 != b2 or a2 == 0 or poly.coeff_monomial(X * Y) != 0 or poly.total_degree() != 2:
+        raise TextChanged("not a circle: %r" % text)
+    d, e, f = (rational(poly.coeff_monomial(m)) / a2 for m in (X, Y, 1))
+    cx, cy = -d / 2, -e / 2
+    return cx, cy, cx * cx + cy * cy - f
+
+
+def parabola_2p(text):
+    """2p of a parabola written y^2 = 2px."""
+    return F(read(text, r"^y\^2 = (\d+)x$"))
+
+
+def s4_1_1(t):
+    x1, y1, x2, y2 = ints(*read(t, r"העובר דרך הנקודות A" + P + " ו-B" + P + r"\. כתבו את התשובה בצורה y=mx\+n"))
     m = F(y2 - y1, x2 - x1)
     n = y1 - m * x1
     assert y2 == m * x2 + n
-    return line(m, n), [f"A({x1},{y1})", f"B({x2},{y2})", "y=mx+n"]
+    return line(m, n)
 
 
-def s4_1_2():
-    # Line ax + by = c with the axes: triangle AOB.
-    a, b, c = 3, 4, 24
-    xa, yb = F(c, a), F(c, b)
+def s4_1_2(t):
+    # The line with the axes: triangle AOB.
+    a, b, c = line_coefficients(read(t, r"הישר (.+?) חותך את הצירים בנקודות A ו-B\. חשבו את שטח המשולש AOB,"
+                                        r" כאשר O ראשית הצירים\."))
+    xa, yb = -c / a, -c / b
     # Area by the shoelace formula of O, A, B.
     pts = [(0, 0), (xa, 0), (0, yb)]
     area = abs(sum(pts[i][0] * pts[(i + 1) % 3][1] - pts[(i + 1) % 3][0] * pts[i][1] for i in range(3))) / 2
-    return fmt_num(area), [f"{a}x + {b}y = {c}", "AOB", "מספר שלם"]
+    return fmt_num(area)
 
 
-def s4_1_3():
-    # Through P perpendicular to ax + by = c.
-    px, py = 4, 1
-    a, b, c = 1, -3, 6
-    given = F(-a, b)
+def s4_1_3(t):
+    px, py, given_line = read(t, r"העובר דרך הנקודה " + P + r" ומאונך לישר (.+?)\. כתבו בצורה y=mx\+n")
+    px, py = int(px), int(py)
+    a, b, c = line_coefficients(given_line)
+    given = -a / b
     m = -1 / given
     n = py - m * px
     assert m * given == -1
-    return line(m, n), [f"({px},{py})", "x - 3y = 6", "y=mx+n"]
+    return line(m, n)
 
 
-def s4_1_4():
-    # y = 2x - 1 and x + y = 8, as a1 x + b1 y = c1 and a2 x + b2 y = c2 (Cramer).
-    a1, b1, c1 = -2, 1, -1
-    a2, b2, c2 = 1, 1, 8
+def s4_1_4(t):
+    first, second = read(t, r"נקודת החיתוך של הישרים (.+?) ו-(.+?)\. כתבו בצורה \(x,y\)")
+    (a1, b1, c1), (a2, b2, c2) = line_coefficients(first), line_coefficients(second)
     det = a1 * b2 - a2 * b1
-    x = F(c1 * b2 - c2 * b1, det)
-    y = F(a1 * c2 - a2 * c1, det)
-    return point(x, y), ["y = 2x - 1", "x + y = 8", "(x,y)"]
+    x = (-c1 * b2 + c2 * b1) / det
+    y = (-a1 * c2 + a2 * c1) / det
+    return point(x, y)
 
 
-def s4_1_5():
-    # Distance of P from ax + by + c = 0: by the foot of the perpendicular.
-    px, py = 1, 2
-    a, b, c = 3, 4, 14
-    t = F(-(a * px + b * py + c), a * a + b * b)
-    foot = (px + a * t, py + b * t)
+def s4_1_5(t):
+    # Distance of P from the line: by the foot of the perpendicular.
+    px, py, given_line = read(t, r"חשבו את המרחק של הנקודה P" + P + r" מהישר (.+?)\. רשמו")
+    px, py = int(px), int(py)
+    a, b, c = line_coefficients(given_line)
+    s = -(a * px + b * py + c) / (a * a + b * b)
+    foot = (px + a * s, py + b * s)
     assert a * foot[0] + b * foot[1] + c == 0
-    d = exact_sqrt((foot[0] - px) ** 2 + (foot[1] - py) ** 2)
-    return fmt_num(d), [f"P({px},{py})", "3x + 4y + 14 = 0", "מספר שלם"]
+    return fmt_num(exact_sqrt((foot[0] - px) ** 2 + (foot[1] - py) ** 2))
 
 
-def s4_2_1():
-    (x1, y1), (x2, y2) = (-1, 4), (7, -4)
+def s4_2_1(t):
+    x1, y1, x2, y2 = ints(*read(t, r"הקטע AB הוא קוטר במעגל, A" + P + ", B" + P + r"\. מצאו את משוואת המעגל\."))
+    read(t, r"כתבו בצורה (\(x-a\)\^2\+y\^2=k)")
     cx, cy = F(x1 + x2, 2), F(y1 + y2, 2)
     k = (x1 - cx) ** 2 + (y1 - cy) ** 2
     assert k == (x2 - cx) ** 2 + (y2 - cy) ** 2
     assert cy == 0, "the question's form (x-a)^2+y^2=k needs the centre on the x axis"
-    return circle(cx, cy, k), [f"A({x1},{y1})", f"B({x2},{y2})", "(x-a)^2+y^2=k"]
+    return circle(cx, cy, k)
 
 
-def s4_2_2():
-    # x^2 + y^2 + Dx + Ey + F = 0.
-    d, e, f = -4, 10, 13
-    cx, cy = F(-d, 2), F(-e, 2)
-    r = exact_sqrt(cx * cx + cy * cy - f)
-    return fmt_num(r), ["x^2+y^2-4x+10y+13=0", "מספר שלם"]
+def s4_2_2(t):
+    cx, cy, k = circle_of(read(t, r"נתון המעגל (.+?) חשבו את רדיוס המעגל\."))
+    return fmt_num(exact_sqrt(k))
 
 
-def s4_2_3():
+def s4_2_3(t):
     # Centre (0, b) on the y axis, equally far from A and B.
-    (xa, ya), (xb, yb) = (4, 0), (2, 6)
+    xa, ya, xb, yb = ints(*read(t, r"מרכז מעגל נמצא על ציר ה-y, והמעגל עובר דרך A" + P + " ו-B" + P + r"\."))
+    read(t, r"כתבו בצורה (x\^2\+\(y-b\)\^2=k)")
     b = F(xb * xb + yb * yb - xa * xa - ya * ya, 2 * (yb - ya))
     k = xa * xa + (b - ya) ** 2
     assert k == xb * xb + (b - yb) ** 2
-    return circle(0, b, k), [f"A({xa},{ya})", f"B({xb},{yb})", "x^2+(y-b)^2=k"]
+    return circle(0, b, k)
 
 
-def s4_2_4():
-    # x^2 + y^2 + Dx + Ey + k = 0 with radius r.
-    d, e, r = -2, 4, 3
-    k = F(d, 2) ** 2 + F(e, 2) ** 2 - r * r
-    return f"k={fmt_num(k)}", ["x^2+y^2-2x+4y+k=0", f"ל-{r}?", "k=..."]
-
-
-def s4_2_5():
-    # Circle (x-a)^2+(y-b)^2=k meets the x axis at the origin and at A.
-    a, b, k = 3, 4, 25
-    # (x-a)^2 = k - b^2
-    root = exact_sqrt(k - b * b)
-    xs = {a - root, a + root}
-    assert 0 in xs, "the circle must pass through the origin"
-    (other,) = xs - {0}
-    return point(other, 0), ["(x-3)^2+(y-4)^2=25", "ראשית הצירים", "(x,y)"]
-
-
-def s4_3_1():
-    two_p = 12  # y^2 = 2px
-    p = F(two_p, 2)
-    return point(p / 2, 0), [f"y^2 = {two_p}x", "(x,y)"]
-
-
-def s4_3_2():
-    directrix = -5  # x = -p/2
-    p = -2 * directrix
-    # Check with a point of the parabola: its distances to focus and directrix agree.
-    x = F(7)
-    y2 = 2 * p * x
-    assert (x - F(p, 2)) ** 2 + y2 == (x - directrix) ** 2
-    return f"y^2={fmt_num(2 * p)}x", [f"x = {directrix}", "y^2=..."]
-
-
-def s4_3_3():
-    two_p, x = 16, 6
-    focus = (F(two_p, 4), 0)
-    y2 = two_p * x
-    dist = exact_sqrt((x - focus[0]) ** 2 + y2)
-    return fmt_num(dist), [f"y^2 = {two_p}x", f"שלה {x}", "מספר שלם"]
-
-
-def s4_3_4():
-    # A x^2 + B y^2 = C.
-    aa, bb, cc = 16, 25, 400
-    a2, b2 = F(cc, aa), F(cc, bb)
-    c = exact_sqrt(abs(a2 - b2))
-    return fmt_num(2 * c), [f"{aa}x^2+{bb}y^2={cc}", "מספר שלם"]
-
-
-def s4_3_5():
+def s4_2_4(t):
     # Points P with |PO| = ratio * |PA|.
-    ratio = 2
-    ax, ay = 3, 0
+    ox, oy, ratio, ax, ay = ints(*read(t, r"הנקודות שמרחקן מ-O" + P + r" גדול פי (\d+) ממרחקן מ-A" + P + r"\."))
+    read(t, r"כתבו בצורה (\(x-a\)\^2\+y\^2=k)")
+    assert (ox, oy) == (0, 0), "O is the origin"
     r2 = ratio * ratio
     # (r2 - 1)(x^2 + y^2) - 2 r2 ax x - 2 r2 ay y + r2 (ax^2 + ay^2) = 0
     cx, cy = F(r2 * ax, r2 - 1), F(r2 * ay, r2 - 1)
     k = cx * cx + cy * cy - F(r2 * (ax * ax + ay * ay), r2 - 1)
     # Check on points of the circle found: |PO| = ratio |PA| there.
     rad = math.sqrt(k)
-    for t in range(12):
-        px = float(cx) + rad * math.cos(t * math.pi / 6)
-        py = float(cy) + rad * math.sin(t * math.pi / 6)
+    for step in range(12):
+        px = float(cx) + rad * math.cos(step * math.pi / 6)
+        py = float(cy) + rad * math.sin(step * math.pi / 6)
         assert abs(math.hypot(px, py) - ratio * math.hypot(px - ax, py - ay)) < 1e-9
-    return circle(cx, cy, k), ["O(0,0)", f"A({ax},{ay})", "כפול", "(x-a)^2+y^2=k"]
+    return circle(cx, cy, k)
 
 
-def s4_4_1():
-    # Tangent to (x-a)^2+(y-b)^2=k at P.
-    a, b, k = 1, 2, 5
-    px, py = 3, 3
+def s4_2_5(t):
+    # The circle meets the x axis at the origin and at A.
+    a, b, k = circle_of(read(t, r"המעגל (.+?) חותך את ציר ה-x בראשית הצירים ובנקודה נוספת A\."))
+    read(t, r"(כתבו את שיעורי A בצורה \(x,y\))")
+    root = exact_sqrt(k - b * b)
+    xs = {a - root, a + root}
+    assert 0 in xs, "the circle must pass through the origin"
+    (other,) = xs - {0}
+    return point(other, 0)
+
+
+def s4_3_1(t):
+    # y^2 = 2px through a point: p, then the focus (p/2, 0).
+    px, py = ints(*read(t, r"הפרבולה y\^2 = 2px עוברת דרך הנקודה " + P + r"\. מצאו את מוקד הפרבולה\."))
+    read(t, r"(כתבו את שיעורי המוקד בצורה \(x,y\))")
+    p = F(py * py, 2 * px)
+    return point(p / 2, 0)
+
+
+def s4_3_2(t):
+    directrix = int(read(t, r"מדריך הפרבולה y\^2 = 2px הוא הישר x = (-?\d+)\."))  # x = -p/2
+    p = -2 * directrix
+    # Check with a point of the parabola: its distances to focus and directrix agree.
+    x = F(7)
+    y2 = 2 * p * x
+    assert (x - F(p, 2)) ** 2 + y2 == (x - directrix) ** 2
+    return f"y^2={fmt_num(2 * p)}x"
+
+
+def s4_3_3(t):
+    parabola, x = read(t, r"הנקודה P נמצאת על הפרבולה (.+?), ושיעור ה-x שלה (\d+)\. חשבו את המרחק של P"
+                       r" מהמוקד\.")
+    two_p, x = parabola_2p(parabola), int(x)
+    focus = (two_p / 4, 0)
+    return fmt_num(exact_sqrt((x - focus[0]) ** 2 + two_p * x))
+
+
+def s4_3_4(t):
+    # A x^2 + B y^2 = C.
+    aa, bb, cc = ints(*read(t, r"נתונה האליפסה (\d+)x\^2\+(\d+)y\^2=(\d+) חשבו את המרחק בין שני המוקדים"))
+    a2, b2 = F(cc, aa), F(cc, bb)
+    return fmt_num(2 * exact_sqrt(abs(a2 - b2)))
+
+
+def s4_3_5(t):
+    # Points as far from F as from the line x = d: (x - fx)^2 + (y - fy)^2 = (x - d)^2.
+    fx, fy, d = ints(*read(t, r"הנקודות שמרחקן מהנקודה F" + P + r" שווה למרחקן מהישר x = (-?\d+)\."))
+    read(t, r"כתבו בצורה (y\^2=\.\.\.)")
+    locus = sympy.expand((X - fx) ** 2 + (Y - fy) ** 2 - (X - d) ** 2)
+    poly = sympy.Poly(locus, X, Y)
+    if fy != 0 or poly.coeff_monomial(1) != 0:
+        raise ValueError("the locus is not of the form y^2 = kx: %s" % locus)
+    k = -rational(poly.coeff_monomial(X))
+    # Check: a point of the parabola is as far from F as from the line.
+    x0 = F(9, 2)
+    y0 = math.sqrt(k * x0)
+    assert abs(math.hypot(x0 - fx, y0 - fy) - abs(x0 - d)) < 1e-9
+    return f"y^2={fmt_num(k)}x"
+
+
+def s4_4_1(t):
+    # Tangent to the circle at P.
+    given, px, py = read(t, r"מצאו את משוואת המשיק למעגל (.+?) בנקודה " + P + r"\.")
+    a, b, k = circle_of(given)
+    px, py = int(px), int(py)
     assert (px - a) ** 2 + (py - b) ** 2 == k, "P must lie on the circle"
     radius_slope = F(py - b, px - a)
     m = -1 / radius_slope
-    n = py - m * px
-    return line(m, n), ["(x-1)^2+(y-2)^2=5", f"({px},{py})", "y=mx+n"]
+    return line(m, py - m * px)
 
 
-def s4_4_2():
-    # y = mx + n with x^2 + y^2 = k.
-    m, n, k = 1, 1, 25
-    qa, qb, qc = 1 + m * m, 2 * m * n, n * n - k
+def s4_4_2(t):
+    given_line, given_circle = read(t, r"הישר (.+?) חותך את המעגל (.+?) בשתי נקודות\. מצאו את נקודת החיתוך"
+                                       r" שברביע הראשון\.")
+    la, lb, lc = line_coefficients(given_line)
+    m, n = -la / lb, -lc / lb
+    cx, cy, k = circle_of(given_circle)
+    qa, qb, qc = 1 + m * m, 2 * m * (n - cy) - 2 * cx, cx * cx + (n - cy) ** 2 - k
     root = exact_sqrt(qb * qb - 4 * qa * qc)
-    xs = [F(-qb - root, 2 * qa), F(-qb + root, 2 * qa)]
+    xs = [(-qb - root) / (2 * qa), (-qb + root) / (2 * qa)]
     pts = [(x, m * x + n) for x in xs]
     first = [p for p in pts if p[0] > 0 and p[1] > 0]
-    assert len(first) == 1
-    return point(*first[0]), ["y = x + 1", "x^2 + y^2 = 25", "(x,y)"]
+    if len(first) != 1:
+        raise ValueError("%d points of the two in the first quadrant" % len(first))
+    return point(*first[0])
 
 
-def s4_4_3():
+def s4_4_3(t):
     # y = mx + n tangent to y = x^2: x^2 - mx - n = 0 has one root.
-    m = 2
+    m, power = read(t, r"הישר y = (\d+)x \+ n משיק לפרבולה y = x\^(\d+)\?")
+    m = int(m)
+    if power != "2":
+        raise ValueError("a parabola y = x^2 is expected")
     n = F(-m * m, 4)
-    # Check: the tangent at the double root x0 = m/2 of y = x^2 has slope 2*x0 = m.
     x0 = F(m, 2)
     assert 2 * x0 == m and x0 * x0 == m * x0 + n
-    return f"n={fmt_num(n)}", [f"y = {m}x + n", "y = x^2", "n=..."]
+    return f"n={fmt_num(n)}"
 
 
-def s4_4_4():
+def s4_4_4(t):
     # Tangent to y^2 = 2px at (x1, y1): slope by differentiating y = sqrt(2px).
-    two_p = 8
-    x1, y1 = 2, 4
+    parabola, x1, y1 = read(t, r"מצאו את משוואת המשיק לפרבולה (.+?) בנקודה " + P + r"\.")
+    two_p, x1, y1 = parabola_2p(parabola), int(x1), int(y1)
     assert y1 * y1 == two_p * x1, "the point must lie on the parabola"
-    # y = sqrt(2p x) -> y' = p / sqrt(2 p x) = p / y1
-    m = F(two_p, 2) / y1
-    n = y1 - m * x1
-    return line(m, n), [f"y^2 = {two_p}x", f"({x1},{y1})", "y=mx+n"]
+    m = two_p / 2 / y1
+    return line(m, y1 - m * x1)
 
 
-def s4_4_5():
-    px, py = 7, 6
-    a, b, k = 1, -2, 36
-    pm2 = (px - a) ** 2 + (py - b) ** 2
+def s4_4_5(t):
+    px, py, given = read(t, r"מהנקודה P" + P + r" העבירו משיק למעגל (.+?)\. חשבו את אורך קטע המשיק")
+    a, b, k = circle_of(given)
+    pm2 = (int(px) - a) ** 2 + (int(py) - b) ** 2
     assert pm2 > k, "P must lie outside the circle"
-    return fmt_num(exact_sqrt(pm2 - k)), [f"P({px},{py})", "(x-1)^2+(y+2)^2=36", "מספר שלם"]
+    return fmt_num(exact_sqrt(pm2 - k))
 
 
 CHECKS = {
@@ -617,16 +678,12 @@ def check_subject(name, subject, problems):
             where = f"{name} / chapter {ci} ({cname}) / question {qi}"
             count += 1
             check_form(where, q, (name, ci) in COMPACT, problems)
-            text = displayed(" ".join(line_text(t) for t in q.get("text", [])))
+            text = shown_text(q)
             try:
-                expected, shows = compute()
-            except (ValueError, AssertionError, ZeroDivisionError) as e:
+                expected = compute(text)
+            except (ValueError, AssertionError, ZeroDivisionError, TypeError) as e:
                 problems.append(f"{where}: the computation fails: {e}")
                 continue
-            for s in shows:
-                if displayed(s) not in text:
-                    problems.append(f"{where}: the text does not hold {displayed(s)!r},"
-                                    " which the computation uses")
             if isinstance(expected, Rounded):
                 scaled = expected.value * 10 ** expected.decimals
                 if abs(scaled - math.floor(scaled) - 0.5) < 1e-3:
