@@ -129,6 +129,10 @@ def main():
             kb = int(figures[key])
             rows.append((label, f"{kb / 1024:.1f} MB", "", "", "< 8 MB", verdict(kb < 8 * 1024)))
 
+    if "peak_window_kb" in figures:
+        kb = int(figures["peak_window_kb"])
+        rows.append(("peak memory, the window (Xvfb): drawn, 60 keys, waiting", f"{kb / 1024:.1f} MB", "", "",
+                     "< 40 MB", verdict(kb < 40 * 1024)))
     if "idle_cpu_ns" in figures:
         ns = int(figures["idle_cpu_ns"])
         share = ns / 5e9 * 100

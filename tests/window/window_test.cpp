@@ -1,6 +1,7 @@
 // The tutor in a real window under a virtual X display, played with synthetic key presses —
 // a Hebrew letter through a Hebrew keyboard layout and a cursor key among them — against a
-// headless run of the same keys.
+// headless run of the same keys; the window's title, its size and place on desktops of several
+// usable areas, and full screen switched on and off without a window manager.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -78,6 +79,40 @@ Picture ReadPpm(const std::string& path) {
     return p;
 }
 
+// How many pixels of a window's picture differ from a screen shown at twice its size.
+int PixelsUnlikeTwiceTheScreen(const Picture& picture, const Screen& screen) {
+    int wrong = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const tutor::Rgb shown = tutor::ShownColour(screen.at(x / 2, y / 2));
+            const std::uint8_t* rgb = &picture.rgb[static_cast<std::size_t>((y * picture.width + x) * 3)];
+            wrong += rgb[0] != shown.r || rgb[1] != shown.g || rgb[2] != shown.b;
+        }
+    return wrong;
+}
+
+// A window's place on the screen and its size, its frame left out, as the X server has them.
+struct Geometry {
+    int x = -1, y = -1, width = -1, height = -1;
+    bool operator==(const Geometry&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+    return out << g.width << " x " << g.height << " at " << g.x << ", " << g.y;
+}
+
+// The first line of a command's output, without its line end.
+std::string OutputOf(const std::string& command) {
+    std::FILE* p = ::popen(command.c_str(), "r");
+    char line[256] = {};
+    if (p != nullptr) {
+        if (std::fgets(line, sizeof line, p) == nullptr) line[0] = '\0';
+        ::pclose(p);
+    }
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,7 +124,7 @@ protected:
             if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) && !Exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 display_ = ":" + std::to_string(n);
         ASSERT_FALSE(display_.empty());
-        xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", ScreenSize(), "-nolisten", "tcp", "-noreset"});
         ASSERT_GT(xvfb_, 0);
         ASSERT_TRUE(WaitUntil([&] { return Exists("/tmp/.X11-unix/X" + display_.substr(1)); }, 10s));
         ::setenv("DISPLAY", display_.c_str(), 1);
@@ -104,7 +139,31 @@ protected:
             ::waitpid(xvfb_, nullptr, 0);
         }
     }
+    virtual const char* ScreenSize() const { return "1024x768x24"; }
     void Xdotool(const std::string& arguments) { ASSERT_EQ(Shell("xdotool " + arguments), 0) << arguments; }
+
+    Geometry WindowGeometry() const {
+        Geometry g;
+        const std::string line =
+            OutputOf("xdotool getwindowgeometry --shell " + window_id_ + " | tr '\\n' ' ' | sed 's/WINDOW=[0-9]* //'");
+        if (std::sscanf(line.c_str(), "X=%d Y=%d WIDTH=%d HEIGHT=%d", &g.x, &g.y, &g.width, &g.height) != 4) return {};
+        return g;
+    }
+
+    // The window's picture, as a screenshot of it.
+    Picture WindowPicture() const {
+        const std::string shot = dir_.file("shot.ppm");
+        if (Shell("import -window " + window_id_ + " -depth 8 " + shot) != 0) return {};
+        return ReadPpm(shot);
+    }
+
+    // Ends the tutor and waits for its window to go.
+    void CloseTutor() {
+        ::kill(tutor_, SIGKILL);
+        ::waitpid(tutor_, nullptr, 0);
+        tutor_ = -1;
+        ASSERT_TRUE(WaitUntil([&] { return WindowId().empty(); }, 10s));
+    }
 
     // Starts the tutor on a course folder with more options, its standard output in a file,
     // and gives its window the keyboard.
@@ -131,17 +190,7 @@ protected:
     }
 
     // The tutor's window, or nothing while there is none.
-    static std::string WindowId() {
-        std::FILE* p = ::popen("xdotool search --name '^tutor$' 2>/dev/null | head -1", "r");
-        char id[64] = {};
-        if (p != nullptr) {
-            if (std::fgets(id, sizeof id, p) == nullptr) id[0] = '\0';
-            ::pclose(p);
-        }
-        std::string window_id = id;
-        while (!window_id.empty() && (window_id.back() == '\n' || window_id.back() == ' ')) window_id.pop_back();
-        return window_id;
-    }
+    static std::string WindowId() { return OutputOf("xdotool search --name '^tutor( |$)' 2>/dev/null | head -1"); }
 
     std::string display_;
     pid_t xvfb_ = -1;
@@ -192,15 +241,7 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
     const Picture picture = ReadPpm(shot);
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 400);
-    int wrong = 0;
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const std::uint8_t colour = correction.at(x / 2, y / 2);
-            const std::uint8_t* rgb = &picture.rgb[static_cast<std::size_t>((y * 640 + x) * 3)];
-            const tutor::Rgb shown = tutor::ShownColour(colour);
-            const bool differs = rgb[0] != shown.r || rgb[1] != shown.g || rgb[2] != shown.b;
-            wrong += differs;
-        }
+    const int wrong = PixelsUnlikeTwiceTheScreen(picture, correction);
     EXPECT_EQ(wrong, 0) << "pixels of the window unlike the headless screen; the window is kept as " << TEST_OUTPUT_DIR
                         << "/window-shot.ppm";
     if (wrong != 0) {
@@ -249,6 +290,96 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
     EXPECT_EQ(ReadFile(dir_.file("out")), "No error");
     EXPECT_EQ(ReadBytes(dir_.file("grades")), std::vector<std::uint8_t>(60, 0xFF))
         << "what start-up made, nothing more";
+}
+
+TEST_F(WindowTest, TheTitleNamesTheProgramAndTheCourseFolder) {
+    // The name's characters beyond printable ASCII show as one '?' each.
+    const struct {
+        std::string folder, title;
+    } cases[] = {
+        {"sample", "tutor - sample"},
+        {"algebra 2", "tutor - algebra 2"},
+        {"\xD7\x90\xD7\x91"
+         "c",
+         "tutor - ??c"},               // two Hebrew letters
+        {"a\xFF\tb", "tutor - a??b"},  // no UTF-8, a control character
+    };
+    FixtureCourse course;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string folder = dir_.file(c.folder);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        course.WriteTo(folder);
+        ASSERT_NO_FATAL_FAILURE(OpenTutor(folder, {}, dir_.file("out")));
+        EXPECT_EQ(OutputOf("xdotool getwindowname " + window_id_), c.title);
+        ASSERT_NO_FATAL_FAILURE(CloseTutor());
+    }
+}
+
+TEST_F(WindowTest, AltEnterTwiceWithoutAWindowManagerGivesTheSameWindowBack) {
+    FixtureCourse().WriteTo(dir_.path());
+    ASSERT_NO_FATAL_FAILURE(OpenTutor(dir_.path(), {"--aspect", "off", "--scale", "2"}, dir_.file("out")));
+    const RunResult title = RunTutor(dir_.path(), "", [] {
+        RunOptions options;
+        options.screens = true;
+        return options;
+    }());
+    const Screen screen = LoadScreen(title.screens + "/" + ScreenNames(title).front());
+    ASSERT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) == 0; }, 10s));
+    const Geometry before = WindowGeometry();
+    ASSERT_EQ(before.width, 640);
+
+    // Each switch is made at the title's key wait; then the window shows the title as before,
+    // at its own size and place.
+    Xdotool("key alt+Return");
+    std::this_thread::sleep_for(300ms);
+    Xdotool("key alt+Return");
+    const bool same = WaitUntil(
+        [&] {
+            const Picture picture = WindowPicture();
+            return picture.width == 640 && picture.height == 400 && PixelsUnlikeTwiceTheScreen(picture, screen) == 0;
+        },
+        10s);
+    EXPECT_TRUE(same) << "the window does not show the title screen at its size as before the switches";
+    EXPECT_EQ(WindowGeometry(), before);
+    // And it still takes keys: the title's key shows the introduction.
+    Xdotool("key space");
+    EXPECT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) != 0; }, 10s));
+}
+
+// A desktop of 1280 x 1024, whose usable area the tests set as a window manager does, with the
+// root window's _NET_WORKAREA.
+class LargeDesktopTest : public WindowTest {
+protected:
+    const char* ScreenSize() const override { return "1280x1024x24"; }
+};
+
+TEST_F(LargeDesktopTest, TheAutomaticScaleFitsTheWindowAndItsFrameIntoTheUsableArea) {
+    // Without a window manager the frame is not known: a title bar and thin borders (40 px above,
+    // 4 px on the other sides) are left room for.
+    const struct {
+        const char* work_area;  // x, y, width, height; "" for the whole screen
+        bool aspect;
+        Geometry expected;
+    } cases[] = {
+        {"", true, {160, 170, 960, 720}},  // 1280 px of window would leave no room for the frame
+        {"", false, {160, 230, 960, 600}},
+        {"0, 0, 1280, 700", true, {320, 128, 640, 480}},     // too low for 720 px with a title bar
+        {"0, 0, 1280, 700", false, {160, 68, 960, 600}},     // square pixels: 600 px fit
+        {"200, 100, 900, 924", true, {330, 340, 640, 480}},  // panels at the left and the top
+    };
+    FixtureCourse().WriteTo(dir_.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("work area ") + c.work_area + (c.aspect ? ", 4:3" : ", square pixels"));
+        if (*c.work_area != '\0')
+            ASSERT_EQ(
+                Shell(std::string("xprop -root -f _NET_WORKAREA 32cccc -set _NET_WORKAREA '") + c.work_area + "'"), 0);
+        else
+            Shell("xprop -root -remove _NET_WORKAREA");
+        ASSERT_NO_FATAL_FAILURE(OpenTutor(dir_.path(), {"--aspect", c.aspect ? "on" : "off"}, dir_.file("out")));
+        EXPECT_EQ(WindowGeometry(), c.expected);
+        ASSERT_NO_FATAL_FAILURE(CloseTutor());
+    }
 }
 
 }  // namespace

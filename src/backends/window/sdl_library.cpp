@@ -83,6 +83,12 @@ TUTOR_SDL_FUNCTION(int, SDL_GetDisplayUsableBounds, (int display, SDL_Rect* rect
 TUTOR_SDL_FUNCTION(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags),
                    (title, x, y, w, h, flags), nullptr)
 TUTOR_SDL_PROCEDURE(SDL_DestroyWindow, (SDL_Window * window), (window))
+TUTOR_SDL_FUNCTION(int, SDL_GetWindowBordersSize, (SDL_Window * window, int* top, int* left, int* bottom, int* right),
+                   (window, top, left, bottom, right), -1)
+TUTOR_SDL_PROCEDURE(SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
+TUTOR_SDL_PROCEDURE(SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))
+TUTOR_SDL_PROCEDURE(SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y))
+TUTOR_SDL_PROCEDURE(SDL_SetWindowPosition, (SDL_Window * window, int x, int y), (window, x, y))
 TUTOR_SDL_FUNCTION(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window), 0)
 TUTOR_SDL_FUNCTION(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags), -1)
 TUTOR_SDL_PROCEDURE(SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h), (window, w, h))
@@ -104,6 +110,7 @@ TUTOR_SDL_FUNCTION(int, SDL_LockTexture, (SDL_Texture * texture, const SDL_Rect*
                    (texture, rect, pixels, pitch), -1)
 TUTOR_SDL_PROCEDURE(SDL_UnlockTexture, (SDL_Texture * texture), (texture))
 TUTOR_SDL_PROCEDURE(SDL_StartTextInput, (), ())
+TUTOR_SDL_PROCEDURE(SDL_PumpEvents, (), ())
 TUTOR_SDL_FUNCTION(int, SDL_PollEvent, (SDL_Event * event), (event), 0)
 TUTOR_SDL_FUNCTION(int, SDL_WaitEvent, (SDL_Event * event), (event), 0)
 TUTOR_SDL_FUNCTION(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout), 0)

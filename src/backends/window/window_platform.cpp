@@ -1,13 +1,17 @@
 #include "backends/window/window_platform.h"
 
+#include <unistd.h>
+
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "backends/desktop/png_screen.h"
 #include "backends/keyboard/key_script.h"
+#include "screen/code_page_862.h"
 #include "screen/palette.h"
 
 namespace tutor {
@@ -18,6 +22,59 @@ constexpr int kHeight = Framebuffer::kHeight;
 
 // The height the frame is shown at for a width: 4:3, or square pixels.
 int ShownHeight(int width, bool aspect) { return aspect ? width * 3 / 4 : width * kHeight / kWidth; }
+
+// What the window manager draws around the window, in pixels.
+struct WindowFrame {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The frame before the window exists, when it cannot be known yet: a title bar and thin borders,
+// as most desktops draw them.
+constexpr WindowFrame kAssumedFrame{40, 4, 4, 4};
+
+// The largest whole scale at which the window and its frame fit the usable area of the desktop.
+int FittingScale(const SDL_Rect& usable, const WindowFrame& frame, bool aspect) {
+    const auto fits = [&](int scale) {
+        return kWidth * scale + frame.left + frame.right <= usable.w &&
+               ShownHeight(kWidth * scale, aspect) + frame.top + frame.bottom <= usable.h;
+    };
+    int scale = 1;
+    while (fits(scale + 1)) ++scale;
+    return scale;
+}
+
+// The place of a window of `width` x `height` whose frame is centred in the usable area.
+SDL_Point CentredPlace(const SDL_Rect& usable, const WindowFrame& frame, int width, int height) {
+    const int outer_w = width + frame.left + frame.right;
+    const int outer_h = height + frame.top + frame.bottom;
+    return {usable.x + (usable.w - outer_w) / 2 + frame.left, usable.y + (usable.h - outer_h) / 2 + frame.top};
+}
+
+// The frame the window manager drew, once it has said so; false while it is not known, as on a
+// display without a window manager, where there is none.
+bool KnownFrame(SDL_Window* window, WindowFrame& frame) {
+    SDL_PumpEvents();  // the window manager's report of the frame comes as an event of the window
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return false;
+    return frame.top > 0 || frame.left > 0 || frame.bottom > 0 || frame.right > 0;
+}
+
+// "tutor - NAME", NAME the last part of the course folder, which is the current directory. The
+// title is kept to printable ASCII, each other character of the name shown as '?': SDL gives a
+// window manager a title beyond ASCII only in a UTF-8 locale, and the program runs in the C one.
+std::string WindowTitle() {
+    std::string title = "tutor";
+    char folder[4096];
+    if (::getcwd(folder, sizeof folder) == nullptr) return title;
+    std::string_view name = folder;
+    if (name.size() > 1) name.remove_prefix(name.find_last_of('/') + 1);
+    title += " - ";
+    for (std::size_t at = 0; at < name.size();) {
+        const Utf8Step step = DecodeUtf8(name, at);
+        title += step.code_point >= 0x20 && step.code_point < 0x7F ? static_cast<char>(step.code_point) : '?';
+        at += static_cast<std::size_t>(step.bytes);
+    }
+    return title;
+}
 
 Key KeyOf(SDL_Keycode sym) {
     switch (sym) {
@@ -78,8 +135,31 @@ WindowPlatform::WindowPlatform(WindowOptions options)
 
 WindowPlatform::~WindowPlatform() { CloseGraphics(); }
 
+// Once the window manager has framed the window, a scale chosen with the assumed frame is chosen
+// again with the real one.
+void WindowPlatform::FitToDesktop(const SDL_Rect& usable) {
+    WindowFrame frame;
+    if (!KnownFrame(window_, frame)) return;
+    const int width = kWidth * FittingScale(usable, frame, options_.aspect);
+    const int height = ShownHeight(width, options_.aspect);
+    int now_w = 0, now_h = 0;
+    SDL_GetWindowSize(window_, &now_w, &now_h);
+    if (now_w == width && now_h == height) return;
+    const SDL_Point place = CentredPlace(usable, frame, width, height);
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+    windowed_ = Place{place.x, place.y, width, height};
+}
+
 int WindowPlatform::OpenGraphics() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: sharp pixels
+    // The frame is drawn into the window's own surface by SDL's software renderer, which needs no
+    // graphics driver: SDL's default renderer and its window surface load OpenGL with Mesa and
+    // LLVM, some 90 MB of a window run's 100 MB, to scale a frame of 64,000 pixels. These are
+    // hints: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment choose
+    // otherwise.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     // Wayland needs its runtime folder; without one, trying it only writes a complaint.
     if (SDL_getenv("XDG_RUNTIME_DIR") == nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
@@ -95,18 +175,17 @@ int WindowPlatform::OpenGraphics() {
         NoWindow("no display for a window");
         return -2;
     }
-    int scale = options_.scale;
-    if (scale <= 0) {
-        SDL_Rect usable{0, 0, 1024, 768};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        scale = 1;
-        while (kWidth * (scale + 1) <= usable.w && ShownHeight(kWidth * (scale + 1), options_.aspect) <= usable.h - 40)
-            ++scale;
-    }
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int scale = options_.scale > 0 ? options_.scale : FittingScale(usable, kAssumedFrame, options_.aspect);
+    const int width = kWidth * scale;
+    const int height = ShownHeight(width, options_.aspect);
+    const SDL_Point place = CentredPlace(usable, kAssumedFrame, width, height);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("tutor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                               ShownHeight(kWidth * scale, options_.aspect), flags);
+    window_ = SDL_CreateWindow(WindowTitle().c_str(), place.x, place.y, width, height, flags);
+    windowed_ = Place{place.x, place.y, width, height};
+    if (window_ != nullptr && options_.scale <= 0 && !options_.fullscreen) FitToDesktop(usable);
     if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ != nullptr)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
@@ -215,10 +294,25 @@ void WindowPlatform::Handle(const SDL_Event& event) {
 
 void WindowPlatform::Take(const KeyResult& result) {
     queue_.insert(queue_.end(), result.codes.begin(), result.codes.end());
-    if (result.switch_full_screen) {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (result.switch_full_screen) SwitchFullScreen();
+}
+
+// The window keeps its place and size across full screen. Where no window manager handles the
+// switch, SDL takes the window back believing it as large as the screen, and would draw for that
+// size: it is told the window's own again.
+void WindowPlatform::SwitchFullScreen() {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
     }
+    SDL_SetWindowFullscreen(window_, 0);
+    Place now;
+    SDL_GetWindowSize(window_, &now.w, &now.h);
+    if (now.w != windowed_.w || now.h != windowed_.h) SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    if (now.x != windowed_.x || now.y != windowed_.y) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
 }
 
 int WindowPlatform::NextKey() {

@@ -14,6 +14,7 @@
 #include "system/platform.h"
 
 struct SDL_Window;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
@@ -24,7 +25,7 @@ struct WindowOptions {
     std::vector<std::uint8_t> keys;  // a key script's keys, taken before the keyboard's
     RunLogOptions log;
     bool aspect = true;  // pixels 1.2 times as tall as wide
-    int scale = 0;       // 0: the largest whole scale that fits the desktop
+    int scale = 0;       // 0: the largest whole scale at which the window and its frame fit the desktop
     bool fullscreen = false;
 };
 
@@ -46,6 +47,8 @@ public:
 private:
     // There is no window to be had: why, and how to play without one.
     void NoWindow(const std::string& why);
+    void FitToDesktop(const SDL_Rect& usable);
+    void SwitchFullScreen();
     void Handle(const SDL_Event& event);
     void Redraw();
     void SaveScreenshot();
@@ -59,6 +62,10 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    struct Place {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Place windowed_;  // the window's place and size out of full screen
     Framebuffer shown_ = {};
     bool shown_valid_ = false;
     KeyTranslator keyboard_;
