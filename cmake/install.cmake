@@ -42,9 +42,9 @@ add_custom_command(
   COMMAND make_icons ${TUTOR_COURSES_DIR}/sample ${TUTOR_ICONS_DIR} ${TUTOR_APP_ID}
   DEPENDS make_icons ${TUTOR_TITLE_PICTURE}
   COMMENT "Drawing the icons from the title picture")
-add_custom_target(icons ALL DEPENDS ${icon_files})
+add_custom_target(desktop_icons ALL DEPENDS ${icon_files})
 if(TARGET sample_course)
-  add_dependencies(icons sample_course)
+  add_dependencies(desktop_icons sample_course)
 endif()
 install(DIRECTORY ${TUTOR_ICONS_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
