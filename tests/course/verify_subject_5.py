@@ -3,7 +3,7 @@
 
 Usage: python3 verify_subject_5.py COURSE.toml
 
-Each question's data is written down here once more; the expected answer is
+Each question's function and numbers are read from its own text; the answer is
 computed from it (exactly with fractions and polynomials where the question
 is algebraic, numerically with derivatives, integrals and root finding where
 it is not, with the numeric value recognised as a small fraction and also

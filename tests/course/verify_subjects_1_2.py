@@ -135,45 +135,12 @@ def frac_sqrt(q):
     return None
 
 
-def linear_root(f):
-    """The root of f, which must be a polynomial of degree 1 (checked)."""
-    b = F(f(F(0)))
-    a = F(f(F(1))) - b
-    for x in (F(2), F(-3), F(7, 2)):
-        if f(x) != a * x + b:
-            raise ValueError("not linear")
-    if a == 0:
-        raise ValueError("no unique root")
-    return -b / a
 
 
-def quad_coefficients(f):
-    """(a, b, c) of f(x) = a x^2 + b x + c, from samples (checked)."""
-    c = F(f(F(0)))
-    p, m = F(f(F(1))), F(f(F(-1)))
-    a, b = (p + m) / 2 - c, (p - m) / 2
-    for x in (F(2), F(-3), F(5, 2)):
-        if f(x) != a * x * x + b * x + c:
-            raise ValueError("not quadratic")
-    return a, b, c
 
 
-def quad_roots(a, b, c):
-    """The real roots of a x^2 + b x + c, ascending; they must be rational."""
-    a, b, c = F(a), F(b), F(c)
-    if a == 0:
-        return [linear_root(lambda x: b * x + c)]
-    disc = b * b - 4 * a * c
-    if disc < 0:
-        return []
-    r = frac_sqrt(disc)
-    if r is None:
-        raise ValueError("irrational roots")
-    return sorted({(-b - r) / (2 * a), (-b + r) / (2 * a)})
 
 
-def roots_of(f):
-    return quad_roots(*quad_coefficients(f))
 
 
 def only(values, what):

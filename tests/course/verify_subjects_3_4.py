@@ -4,18 +4,17 @@
 Usage: python3 verify_subjects_3_4.py COURSE.toml
 
 The subjects are found by their names, "גאומטריה וטריגונומטריה" and
-"גאומטריה אנליטית". For every question the data of the problem is kept here,
-the answer is computed from it (Pythagoras, the laws of sines and cosines,
-coordinates in space, distances, circle and conic equations ...), written in
-the form the question asks for, and compared with the course's `answer` the
+"גאומטריה אנליטית". For every question the data of the problem is read from
+the question's own text (its numbers out of a pattern that spells the sentence
+out, its equations parsed); the answer is computed from it (Pythagoras, the
+laws of sines and cosines, coordinates in space, distances, circle and conic
+equations ...), written in the form the question asks for, and compared with the course's `answer` the
 way the tutor compares: a-z upper-cased, blanks and parentheses removed, then
 exact equality.
 
 Besides the answer itself the script checks what makes an answer judgeable:
-the data it computes from must stand in the question text (so text and
-computation cannot drift apart), the worked solution must end with the
-result, a rounded answer must say how many decimals, must not lie on a
-rounding boundary and must not end in a zero that a pupil would drop; and the
+the worked solution must end with the result, a rounded answer must say how
+many decimals, must not lie on a rounding boundary and must not end in a zero that a pupil would drop; and the
 lines must fit the screen and the character set.
 
 Exit status 1 and one line per problem if anything is wrong; otherwise a
@@ -207,7 +206,6 @@ def s3_2_4(t):
                                 r" הניצב שאורכו (\d+), במעלות\."))
     if opposite not in (a, b):
         raise ValueError("no leg is %d long" % opposite)
-    other = b if opposite == a else a
     # Computed through the hypotenuse, not through the tangent of the solution.
     c = math.hypot(a, b)
     return Rounded(math.degrees(math.asin(opposite / c)), decimals_asked(t))
@@ -289,7 +287,7 @@ def s3_4_2(t):
 def s3_4_3(t):
     # Regular square pyramid: base edge s in z = 0 centred at the origin, apex at height h.
     s, h = ints(*read(t, r"בפירמידה ישרה שבסיסה ריבוע, אורך צלע הבסיס (\d+) והגובה (\d+)\. חשבו את הזווית"
-                      r" בין פאה צדדית לבין הבסיס"))
+                      r" בין פאה צדדית לבסיס,"))
     top = (0, 0, h)
     b1, b2 = (s / 2, -s / 2, 0), (s / 2, s / 2, 0)
     face_normal = cross(sub(b1, top), sub(b2, top))
