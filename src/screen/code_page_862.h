@@ -41,9 +41,11 @@ inline constexpr char32_t kCp862Upper[128] = {
 };
 // clang-format on
 
-// The course's sign of pi: code 0xEF, which the code page shows as ∩ (a teacher types it as π;
-// the code page's own pi at 0xE3 is typed ϖ).
+// The course's sign of pi: code 0xEF, which the code page calls ∩ and the tutor's font draws as a
+// pi. A teacher and a pupil type it as π; the code page's own pi at 0xE3 is another code (a teacher
+// types it ϖ, a key script <227>).
 inline constexpr std::uint8_t kPiSign = 0xEF;
+inline constexpr char32_t kPi = 0x03C0;
 
 // The code page 862 code of a Unicode character, or -1 when the code page lacks it.
 constexpr int Cp862FromUnicode(char32_t c) {

@@ -2,6 +2,8 @@
 // the leave and hint commands, the praise and rebuke lines and the correction screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lesson_scenario.h"
 
 namespace tutor::testing::lesson {
@@ -97,6 +99,7 @@ TEST(AnswerLine, EchoesAndErasesThroughAWholeRun) {
         const char* keys;  // typed before Enter; the answer of question 1.1.1 is 111
         const char* line;  // what stays on the answer line
         bool right = true;
+        const char* answer = nullptr;  // of question 1.1.1, in place of 111
         // clang-format off
     } const cases[] = {
         // Keys the line erases with or passes over.
@@ -117,17 +120,48 @@ TEST(AnswerLine, EchoesAndErasesThroughAWholeRun) {
         {"a key of two codes: the zero erases, the scan code is typed", "1111<Del>", "111S", false},
         {"a and b, erase, c", "ab<Backspace>c", "ac", false},
         {"blanks are stored but draw nothing", " 1 1 1", " 1 1 1", true},
+        // π is the course's pi sign, as is the code page's name of its code; the code page's own pi is another code.
+        {"pi as the pupil types it", "2\xCF\x80", "2\xEF", true, "2\xEF"},
+        {"the code page's name of the pi sign's code", "2\xE2\x88\xA9", "2\xEF", true, "2\xEF"},
+        {"the code page's own pi", "2<227>", "2\xE3", false, "2\xEF"},
     };
     // clang-format on
-    const FixtureCourse course;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        FixtureCourse course;
+        if (c.answer != nullptr) course.question(1, 1, 1).answer = c.answer;
         const auto lesson = RunLesson(course, ToChapter(1, 1) + c.keys + "<Enter>");
         const int after = EventAfterEnter(*lesson);
         ASSERT_GT(after, 0);
         EXPECT_EQ(JudgedRight(*lesson, after), c.right);
         EXPECT_TRUE(ShowsIn(lesson->screen(after), AnswerField(c.line), 0, 80, 319, 87));
     }
+}
+
+TEST(AnswerLine, ARecordWritesThePiSignAsPiAndTheCodePagesPiAsItsCodeAndReplaysBoth) {
+    FixtureCourse course;
+    course.question(1, 1, 1).answer = "2\xEF";
+    course.question(1, 1, 2).answer = "\xE3";
+    TempDir dir;
+    course.WriteTo(dir.path());
+    RunOptions recorded;
+    recorded.extra_args = {"--record", dir.file("record")};
+    // Both answers right, the second typed as the code page's pi; then a ∩ at question 3.
+    const RunResult run =
+        RunTutor(dir.path(), ToChapter(1, 1) + "2\xCF\x80<Enter><227><Enter>\xE2\x88\xA9<Enter>", recorded);
+    ASSERT_EQ(run.exit_status, 120) << run.err;
+    const std::string record = ReadFile(dir.file("record"));
+    EXPECT_NE(record.find("2\xCF\x80<Enter>"), std::string::npos) << record;
+    EXPECT_NE(record.find("<227><Enter>"), std::string::npos) << record;
+    EXPECT_NE(record.find("\xCF\x80<Enter>", record.find("<227>")), std::string::npos) << "∩ is the same code as π";
+    EXPECT_EQ(record.find("\xE2\x88\xA9"), std::string::npos) << record;
+
+    TempDir again;
+    course.WriteTo(again.path());
+    const RunResult replay = RunTutor(again.path(), record);
+    EXPECT_EQ(replay.exit_status, 120) << replay.err;
+    EXPECT_EQ(replay.trace, run.trace);
+    EXPECT_EQ(std::count(run.trace.begin(), run.trace.end(), "pause 1000"), 2) << "both answers judged right";
 }
 
 TEST(AnswerLine, TheTwentyNinthCharacterEndsTheLineWithoutEnter) {

@@ -171,6 +171,7 @@ TEST(Font, SheetAndCoverage) {
     for (int code = 0x21; code <= 0x7E; ++code) must_have(code);
     for (int code = 0x80; code <= 0x9A; ++code) must_have(code);
     must_have(0xEF);
+    must_have(0xE3);  // the code page's own pi, unlike the pi sign and every letter
     for (int code = 0xB0; code <= 0xDF; ++code) must_have(code);
     EXPECT_EQ(glyph(0x20), blank);
 }

@@ -22,6 +22,8 @@ TEST(KeyScript, CharactersAndNamedKeys) {
         {"<Home><End><PgUp><PgDn><Ins><Del>", {0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
         {"<0><255><239>", {0, 255, 239}},
         {"\xD7\x90\xD7\xAA \xE2\x88\xA9", {0x80, 0x9A, ' ', 0xEF}},  // alef, tav, the sign 0xEF
+        // π is the course's pi sign, as ∩ (the code page's name of 0xEF) is; its own pi is <227>.
+        {"2\xCF\x80r \xE2\x88\xA9<227>", {'2', 0xEF, 'r', ' ', 0xEF, 0xE3}},
         {"a>b", {'a', '>', 'b'}},
         {"", {}},
     };
@@ -69,7 +71,8 @@ TEST(KeyScript, EachCodeIsWrittenAsARecordWritesIt) {
     } const cases[] = {
         {13, "<Enter>"}, {27, "<Esc>"}, {8, "<Backspace>"}, {9, "<Tab>"}, {32, "<Space>"}, {'<', "<lt>"},
         {'a', "a"},      {'>', ">"},    {'~', "~"},         {0, "<0>"},   {10, "<10>"},   {31, "<31>"},
-        {127, "<127>"},  {0x80, "\xD7\x90"}, {0x9A, "\xD7\xAA"}, {0xEF, "\xE2\x88\xA9"},
+        {127, "<127>"},  {0x80, "\xD7\x90"}, {0x9A, "\xD7\xAA"}, {0xF8, "\xC2\xB0"},
+        {0xEF, "\xCF\x80"}, {0xE3, "<227>"},  // the pi sign as π; the code page's own pi has no character then
     };
     // clang-format on
     for (const Case& c : cases) EXPECT_EQ(KeyScriptText(c.code), c.text) << c.code;

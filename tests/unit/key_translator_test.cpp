@@ -90,6 +90,52 @@ TEST(KeyTranslator, AnAltCodeTakesNoTextAndEndsOnlyWithAlt) {
     EXPECT_TRUE(keyboard.KeyUp(Named(Key::kAlt)).codes.empty());
 }
 
+KeyEvent Letter(char letter, bool alt, bool ctrl = false) {
+    KeyEvent event;
+    event.letter = letter;
+    event.alt = alt;
+    event.ctrl = ctrl;
+    return event;
+}
+
+TEST(KeyTranslator, PiTypedOrAltPGivesThePiSignOnce) {
+    KeyTranslator keyboard;
+    EXPECT_EQ(keyboard.Text("2\xCF\x80").codes, (Codes{'2', 0xEF})) << "a π from the layout";
+    // Alt+P, whatever text the key brings after it: "p" (X11), "π" (macOS) or none (Windows).
+    for (const char* brought : {"p", "P", "\xCF\x80", ""}) {
+        SCOPED_TRACE(brought);
+        const KeyResult pi = keyboard.KeyDown(Letter('p', true));
+        EXPECT_EQ(pi.codes, Codes{0xEF});
+        EXPECT_TRUE(pi.keep) << "no menu of the window";
+        if (*brought != '\0') {
+            EXPECT_TRUE(keyboard.Text(brought).codes.empty());
+        }
+        EXPECT_TRUE(keyboard.KeyUp(Letter('p', true)).codes.empty());
+        // The next key types its text again.
+        EXPECT_TRUE(keyboard.KeyDown(Letter('x', false)).codes.empty());
+        EXPECT_EQ(keyboard.Text("x").codes, Codes{'x'});
+    }
+    // A key repeat types another one; P without Alt, and AltGr (Ctrl with Alt), type their text.
+    KeyEvent held = Letter('p', true);
+    held.repeat = true;
+    EXPECT_EQ(keyboard.KeyDown(held).codes, Codes{0xEF});
+    EXPECT_TRUE(keyboard.Text("p").codes.empty());
+    EXPECT_TRUE(keyboard.KeyDown(Letter('p', false)).codes.empty());
+    EXPECT_EQ(keyboard.Text("p").codes, Codes{'p'});
+    EXPECT_TRUE(keyboard.KeyDown(Letter('p', true, true)).codes.empty());
+    EXPECT_EQ(keyboard.Text("p").codes, Codes{'p'});
+    EXPECT_TRUE(keyboard.KeyDown(Letter('o', true)).codes.empty()) << "Alt with another letter";
+    EXPECT_EQ(keyboard.Text("o").codes, Codes{'o'}) << "types its text";
+}
+
+TEST(KeyTranslator, AltPAmongTheKeypadDigitsOfAnAltCodeLeavesTheCode) {
+    KeyTranslator keyboard;
+    EXPECT_EQ(AltCode(keyboard, {2, 2, 7}), Codes{0xE3}) << "the code page's own pi";
+    keyboard.KeyDown(Keypad(2, true));
+    EXPECT_EQ(keyboard.KeyDown(Letter('p', true)).codes, Codes{0xEF});
+    EXPECT_EQ(AltCode(keyboard, {3, 9}), Codes{239});
+}
+
 TEST(KeyTranslator, TextGivesCodePage862CodesAndIsKeptOnlyWhenItGivesSome) {
     KeyTranslator keyboard;
     const KeyResult typed = keyboard.Text("x\xD7\x90\xE2\x82\xAC=");  // the euro sign is not in the code page

@@ -94,6 +94,30 @@ TEST(PageKeyboard, CtrlLettersByCharacterOrByPlace) {
     EXPECT_EQ(keyboard.KeyDown(WithCtrl(Key("Home", "Home"))).codes, (Codes{0, 71}));
 }
 
+TEST(PageKeyboard, AltPTypesThePiSignOnAnyLayoutAsATypedPiDoes) {
+    struct Case {
+        const char* what;
+        PageKey key;
+        Codes codes;
+    } const cases[] = {
+        {"Alt+p", WithAlt(Key("p", "KeyP")), {0xEF}},
+        {"Alt+Shift+P", WithAlt(Key("P", "KeyP")), {0xEF}},
+        {"Option+P of macOS, which types π itself", WithAlt(Key("\xCF\x80", "KeyP")), {0xEF}},
+        {"Alt+P on a Hebrew layout", WithAlt(Key("\xD7\x9E", "KeyP")), {0xEF}},
+        {"π of a Greek layout", Key("\xCF\x80", "KeyP"), {0xEF}},
+        {"p alone", Key("p", "KeyP"), {'p'}},
+        {"AltGr (Ctrl with Alt) types its text", WithAlt(WithCtrl(Key("p", "KeyP"))), {'p'}},
+        {"Alt with another letter types it", WithAlt(Key("o", "KeyO")), {'o'}},
+    };
+    PageKeyboard keyboard;
+    for (const Case& c : cases) {
+        const PageKeyResult result = keyboard.KeyDown(c.key);
+        EXPECT_EQ(result.codes, c.codes) << c.what;
+        EXPECT_EQ(result.keep, !c.codes.empty()) << c.what << ": kept from the browser when it types";
+        keyboard.KeyUp(c.key);
+    }
+}
+
 TEST(PageKeyboard, MetaCombinationsAreTheSystems) {
     PageKeyboard keyboard;
     PageKey copy = Key("c", "KeyC");

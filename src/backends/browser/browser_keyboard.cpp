@@ -41,9 +41,9 @@ int KeypadDigit(std::string_view code) {
     return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
-// The letter of a key held with Ctrl, 'a'-'z': by its character, or on a layout without Latin
-// letters by its place.
-char CtrlLetter(const PageKey& key) {
+// The Latin letter of a key, 'a'-'z', for Ctrl letters and Alt+P: by its character, or by its
+// place on a layout without Latin letters or where Alt changes the character (π for Alt+P).
+char LetterOf(const PageKey& key) {
     if (key.key.size() == 1) {
         const char c = key.key[0];
         if (c >= 'a' && c <= 'z') return c;
@@ -65,7 +65,7 @@ KeyEvent EventOf(const PageKey& key) {
     KeyEvent event;
     event.key = KeyNamed(key.key);
     event.keypad_digit = KeypadDigit(key.code);
-    event.letter = CtrlLetter(key);
+    event.letter = LetterOf(key);
     if (IsOneCharacter(key.key)) event.text = key.key;
     event.ctrl = key.ctrl;
     event.alt = key.alt;

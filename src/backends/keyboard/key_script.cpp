@@ -71,7 +71,7 @@ KeyScript ParseKeyScript(std::string_view text) {
         }
         const Utf8Step step = DecodeUtf8(text, i);
         if (!step.valid) return fail(column, "this is not valid UTF-8");
-        const int code = Cp862FromUnicode(step.code_point);
+        const int code = CodeOfTyped(step.code_point);
         if (code < 0) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(step.code_point));
@@ -89,9 +89,12 @@ std::string KeyScriptText(int code) {
         if (named.scan < 0 && named.code == code) return InBrackets(named.name);
     if (code > 32 && code < 127) return std::string(1, static_cast<char>(code));
     if (code >= 128 && code <= 255) {
-        std::string out;
-        AppendUtf8(out, UnicodeFromCp862(static_cast<std::uint8_t>(code)));
-        return out;
+        const char32_t c = CharacterTyping(static_cast<std::uint8_t>(code));
+        if (c != 0) {
+            std::string out;
+            AppendUtf8(out, c);
+            return out;
+        }
     }
     return InBrackets(std::to_string(code));
 }

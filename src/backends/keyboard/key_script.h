@@ -1,7 +1,7 @@
 // Key scripts: UTF-8 text, one key per character, line breaks ignored. ASCII characters give
-// their codes and every other character its code page 862 code; named keys stand in angle
-// brackets (<Enter>, <F1>, <Up>, <lt> for "<", <N> for the raw code N). Written back code by code,
-// a script parses to the same codes.
+// their codes, π the course's pi sign 0xEF, and every other character its code page 862 code;
+// named keys stand in angle brackets (<Enter>, <F1>, <Up>, <lt> for "<", <N> for the raw code N).
+// Written back code by code, a script parses to the same codes.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,8 @@ struct KeyScript {
 KeyScript ParseKeyScript(std::string_view text);
 
 // A key code as a key script writes it: the name of a one-code named key, an ASCII character,
-// a character of code page 862, or else the raw <N>.
+// π for the pi sign, a character of code page 862 that types the code, or else the raw <N> (the
+// code page's own pi is <227>).
 std::string KeyScriptText(int code);
 
 // How to play a lesson where there is no screen to be had.

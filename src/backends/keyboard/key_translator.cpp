@@ -13,6 +13,7 @@ KeyResult Kept(std::vector<std::uint8_t> codes = {}) {
 }  // namespace
 
 KeyResult KeyTranslator::KeyDown(const KeyEvent& event) {
+    pi_typed_ = false;
     if (event.alt && event.key == Key::kEnter) {
         KeyResult result = Kept();
         result.switch_full_screen = !event.repeat;
@@ -33,17 +34,26 @@ KeyResult KeyTranslator::KeyDown(const KeyEvent& event) {
         if (event.letter < 'a' || event.letter > 'z') return {};
         return Kept({static_cast<std::uint8_t>(1 + event.letter - 'a')});
     }
+    if (event.alt && !event.ctrl && event.letter == kPiLetter) {
+        pi_typed_ = true;
+        return Kept({kPiSign});
+    }
     return Text(event.text);
 }
 
 KeyResult KeyTranslator::KeyUp(const KeyEvent& event) {
+    pi_typed_ = false;
     if (event.key != Key::kAlt || !composing_) return {};
     composing_ = false;
     return Kept({static_cast<std::uint8_t>(composed_)});  // and no menu bar
 }
 
-KeyResult KeyTranslator::Text(std::string_view utf8) const {
+KeyResult KeyTranslator::Text(std::string_view utf8) {
     KeyResult result;
+    if (pi_typed_) {
+        pi_typed_ = false;
+        return Kept();
+    }
     if (composing_) return result;
     result.codes = CodesOfText(utf8);
     result.keep = !result.codes.empty();

@@ -1,7 +1,8 @@
 // One keyboard for every backend: a key event, told in terms of no particular library, gives the
 // key codes of the PC keyboard — the named keys, the keypad's digits, Alt held while a decimal
-// code is typed on the keypad, Ctrl letters, text by its code page 862 codes — and Alt+Enter
-// asks for full screen. A backend maps its own events to KeyEvent and does what the result says.
+// code is typed on the keypad, Ctrl letters, Alt+P for the course's pi sign, text by its code
+// page 862 codes (π the pi sign) — and Alt+Enter asks for full screen. A backend maps its own
+// events to KeyEvent and does what the result says.
 #pragma once
 
 #include <cstdint>
@@ -35,15 +36,21 @@ public:
     KeyResult KeyDown(const KeyEvent& event);
     // Alt released ends an Alt code: its number, in eight bits.
     KeyResult KeyUp(const KeyEvent& event);
-    // Characters typed; the digits of an Alt code are not text.
-    KeyResult Text(std::string_view utf8) const;
+    // Characters typed; the digits of an Alt code are not text, nor is what Alt+P types.
+    KeyResult Text(std::string_view utf8);
     // The keyboard went elsewhere: an Alt code half typed is dropped.
-    void Reset() { composing_ = false; }
+    void Reset() {
+        composing_ = false;
+        pi_typed_ = false;
+    }
 
 private:
     // Alt held while a decimal code is typed on the keypad.
     bool composing_ = false;
     int composed_ = 0;
+    // Alt+P gave the pi sign; the text the key may also bring ("p", or "π" on some systems) is not
+    // typed again. Until the next key.
+    bool pi_typed_ = false;
 };
 
 }  // namespace tutor

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> CodesOfText(std::string_view utf8) {
     while (i < utf8.size()) {
         const Utf8Step step = DecodeUtf8(utf8, i);
         i += static_cast<std::size_t>(step.bytes);
-        const int code = Cp862FromUnicode(step.code_point);
+        const int code = CodeOfTyped(step.code_point);
         if (code >= 0) codes.push_back(static_cast<std::uint8_t>(code));
     }
     return codes;

@@ -73,16 +73,30 @@ std::vector<std::uint8_t> CodesOf(const NamedKey& named);
 // The F key of a number, 1-10.
 constexpr Key FunctionKey(int number) { return static_cast<Key>(static_cast<int>(Key::kF1) + number - 1); }
 
-// The codes of typed text: each character its code page 862 code; characters the code page
-// lacks give nothing.
+// The code a typed character gives: π the course's pi sign, any other character its code page 862
+// code, or -1 when the code page lacks it. The code page's own pi, 0xE3, has no character then.
+constexpr int CodeOfTyped(char32_t c) { return c == kPi ? kPiSign : Cp862FromUnicode(c); }
+
+// The character that types a code, the inverse of CodeOfTyped, or 0 for a code no character types.
+constexpr char32_t CharacterTyping(std::uint8_t code) {
+    if (code == kPiSign) return kPi;
+    const char32_t c = UnicodeFromCp862(code);
+    return CodeOfTyped(c) == code ? c : 0;
+}
+
+// The codes of typed text: each character's CodeOfTyped; characters the code page lacks give
+// nothing.
 std::vector<std::uint8_t> CodesOfText(std::string_view utf8);
 
-// The characters a pupil types with plain keys: the printable ASCII ones, and the Hebrew
-// letters with a Hebrew layout. Any other code comes from Alt held while its decimal number is
-// typed on the keypad.
-constexpr bool TypedWithPlainKeys(std::uint8_t code) {
+// Alt held with P types the course's pi sign, on any layout and without a keypad.
+inline constexpr char kPiLetter = 'p';
+
+// The characters a pupil types without an Alt code on the keypad: the printable ASCII ones, the
+// Hebrew letters with a Hebrew layout, and the pi sign with Alt+P (or a π of the layout). Any other
+// code comes from Alt held while its decimal number is typed on the keypad.
+constexpr bool TypedWithoutAltCode(std::uint8_t code) {
     const char32_t c = UnicodeFromCp862(code);
-    return (code >= ' ' && code < 0x7F) || (c >= 0x05D0 && c <= 0x05EA);
+    return (code >= ' ' && code < 0x7F) || (c >= 0x05D0 && c <= 0x05EA) || code == kPiSign;
 }
 
 }  // namespace tutor
