@@ -109,9 +109,10 @@ TEST(CourseBuild, EachProblemIsExplainedAtItsPlace) {
         {"text = [\"הערך הוא -5 או x=...\"]\nanswer = \"5\"\n", false,
          "Put each between backquotes to keep it as "
          "typed: `-5`, `x=...`"},
-        {"text = [\"א\"]\nanswer = \"2π\"\n", false,
-         "the sign of pi (∩ on the screen), which the pupil types only "
-         "as Alt+239 on the keypad"},
+        {"text = [\"א\"]\nanswer = \"2ϖ\"\n", false,
+         "\"ϖ\" (the code page's own pi, not the course's pi sign π), which the pupil types only as Alt+227 on "
+         "the keypad: say so in the question (without Alt codes a pupil types ASCII, the Hebrew letters, and π, the "
+         "sign of pi, as Alt+P)"},
         {"text = [\"א\"]\nanswer = \"x\\t4\"\n", true, "the control code 9, which the pupil cannot type"},
         {"text = [\"א\"]\nanswer = \"" + std::string(30, '7') + "\"\n", true, "no reply matches it"},
     };
@@ -128,6 +129,19 @@ TEST(CourseBuild, EachProblemIsExplainedAtItsPlace) {
         const bool about_answer = p.message.rfind("the expected answer", 0) == 0;
         EXPECT_EQ(p.place.line, header + (about_answer ? 2 : 1)) << built.Messages();
     }
+}
+
+TEST(CourseBuild, AnswersTypedWithoutAltCodesAreNotWarnedOf) {
+    // π is the pi sign, which Alt+P types; Hebrew letters come from a Hebrew layout.
+    for (const char* answer : {"2π", "πr^2", "x=5,y=-1", "כן", "~!@#$%^&*_+{}|"}) {
+        SCOPED_TRACE(answer);
+        const Built built = Build(CourseSource(std::string("text = [\"א\"]\nanswer = \"") + answer + "\"\n"));
+        EXPECT_EQ(built.Messages(), "");
+    }
+    const Built pi = Build(CourseSource("text = [\"א\"]\nanswer = \"2π\"\n"));
+    const std::vector<std::uint8_t>& bank = pi.files.banks[4];  // the last question is subject 5's
+    const std::string stored = {'\x02', '2', '\xEF'};           // the answer's length byte, 2 and the pi sign
+    EXPECT_NE(std::string(bank.begin(), bank.end()).find(stored), std::string::npos);
 }
 
 TEST(CourseBuild, LinesTheLayoutKeepsAsTypedAreNotWarnedOf) {

@@ -172,11 +172,11 @@ TEST(BuiltCourseCheck, TheSameRulesFromTheBytesEachProblemAtItsFileAndLine) {
          "/ftx1.que 1.2.3 text 1", "its length byte says 40, above the 32"},
         {"a tab in a hint", [](CourseFiles& f) { EditChapter(f, 2, 1, [](auto& r) { Put(r.HintLine(4), "a\tb"); }); },
          false, "/ftx2.que 2.1.4 hint", "a tab, which the screen draws as a junk glyph"},
-        {"the sign of pi in an answer",
-         [pi](CourseFiles& f) { EditChapter(f, 3, 4, [pi](auto& r) { Put(r.AnswerLine(5), "2" + pi); }); }, false,
+        {"the code page's own pi in an answer",
+         [](CourseFiles& f) { EditChapter(f, 3, 4, [](auto& r) { Put(r.AnswerLine(5), "2\xE3"); }); }, false,
          "/ftx3.que 3.4.5 answer",
-         "the sign of pi (\u2229 on the screen), which the pupil types only as Alt+239 on "
-         "the keypad"},
+         "\"\u03D6\" (the code page's own pi, not the course's pi sign \u03C0), which "
+         "the pupil types only as Alt+227 on the keypad"},
         {"a sign above 127 in an answer",
          [](CourseFiles& f) { EditChapter(f, 1, 1, [](auto& r) { Put(r.AnswerLine(1), "90\xF8"); }); }, false,
          "/ftx1.que 1.1.1 answer", "\"\u00B0\", which the pupil types only as Alt+248"},
@@ -206,6 +206,12 @@ TEST(BuiltCourseCheck, TheSameRulesFromTheBytesEachProblemAtItsFileAndLine) {
         EXPECT_EQ(p.at, "course" + c.at) << Printed(d);
         EXPECT_NE(p.message.find(c.says), std::string::npos) << p.message;
     }
+    // The pi sign, which Alt+P types, is no problem in an answer.
+    CourseFiles files = SampleFiles();
+    EditChapter(files, 3, 4, [pi](auto& r) { Put(r.AnswerLine(5), "2" + pi); });
+    Diagnostics d;
+    CheckBuiltCourse(files, "course", d);
+    EXPECT_TRUE(d.problems.empty()) << Printed(d);
 }
 
 TEST(BuiltCourseCheck, ShowPrintsEveryStoredLineAsTheScreenHasItWithItsPlace) {
@@ -223,6 +229,9 @@ TEST(BuiltCourseCheck, ShowPrintsEveryStoredLineAsTheScreenHasItWithItsPlace) {
     EXPECT_NE(shown.find("\nmenu item 6 |"), std::string::npos);
     EXPECT_NE(shown.find("\n5 item 5 |"), std::string::npos);
     EXPECT_NE(shown.find("\n5.4.5 answer |"), std::string::npos);
+    // The pi sign as the π the screen draws, not as the code page's name of its code.
+    EXPECT_NE(shown.find("\u03C0/2"), std::string::npos);
+    EXPECT_EQ(shown.find("\u2229"), std::string::npos);
     // Nothing of the record's unused lines: the first question has three lines of text.
     EXPECT_EQ(shown.find("1.1.1 text 4 |"), std::string::npos);
     EXPECT_EQ(shown.find("||"), std::string::npos);

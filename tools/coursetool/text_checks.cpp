@@ -16,6 +16,9 @@ namespace {
 // The most a reply holds: the answer line ends after its 29th character.
 constexpr int kLongestReply = tutor::kAnswerLineEnd - 1;
 
+// The code page's own pi, which a source writes ϖ: another code than the pi sign.
+constexpr int kCodePagePi = tutor::Cp862FromUnicode(tutor::kPi);
+
 std::u32string CodePoints(std::string_view utf8) {
     std::u32string out;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -100,8 +103,8 @@ bool IsFormula(const std::u32string& text, std::size_t a, std::size_t b) {
 
 std::string Described(std::uint8_t code) {
     const std::string shown = ShownText(std::string(1, static_cast<char>(code)));
-    if (code == tutor::kPiSign) return "the sign of pi (" + shown + " on the screen)";
     if (IsControl(code)) return "the control code " + Number(code);
+    if (code == kCodePagePi) return "\"" + shown + "\" (the code page's own pi, not the course's pi sign π)";
     return "\"" + shown + "\"";
 }
 
@@ -111,9 +114,12 @@ std::string ShownText(std::string_view stored) {
     std::string out;
     for (char byte : stored) {
         const auto code = static_cast<std::uint8_t>(byte);
-        // A control code stands as its picture (U+2400 ...), so that it reaches no terminal.
-        tutor::AppendUtf8(out,
-                          IsControl(code) ? (code == 0x7F ? 0x2421 : 0x2400 + code) : tutor::UnicodeFromCp862(code));
+        // A control code stands as its picture (U+2400 ...), so that it reaches no terminal; any
+        // other code as the source writes it (the pi sign π, the code page's own pi ϖ).
+        if (IsControl(code))
+            tutor::AppendUtf8(out, code == 0x7F ? 0x2421 : 0x2400 + code);
+        else
+            out += ScreenBytesToUtf8(std::string_view(&byte, 1));
     }
     return out;
 }
@@ -234,7 +240,7 @@ void CheckAnswer(std::string_view stored, Findings& out) {
     std::set<std::uint8_t> told;
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const auto code = static_cast<std::uint8_t>(stored[i]);
-        if (tutor::TypedWithPlainKeys(code) || !told.insert(code).second) continue;
+        if (tutor::TypedWithoutAltCode(code) || !told.insert(code).second) continue;
         const int column = static_cast<int>(i) + 1;
         if (code <= tutor::kIgnoredKey)
             out.push_back({true,
@@ -247,7 +253,9 @@ void CheckAnswer(std::string_view stored, Findings& out) {
         else
             out.push_back({false,
                            "the expected answer holds " + Described(code) + ", which the pupil types only as Alt+" +
-                               Number(code) + " on the keypad: say so in the question",
+                               Number(code) +
+                               " on the keypad: say so in the question (without Alt codes a pupil "
+                               "types ASCII, the Hebrew letters, and π, the sign of pi, as Alt+P)",
                            column});
     }
 }

@@ -48,7 +48,8 @@ std::u32string ReadingOrder(std::string_view stored);
 // A typed text (UTF-8) in that order: as typed when the layout reorders it, else as ReadingOrder.
 std::u32string ReadingOrderOfTyped(std::string_view utf8, bool bidi);
 
-// The stored text as the screen shows it, in UTF-8.
+// The stored text as the screen shows it, in UTF-8: each code as a source writes it (the pi sign
+// π, the code page's own pi ϖ), a control code as its picture.
 std::string ShownText(std::string_view stored);
 
 }  // namespace coursetool
