@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""The 5-unit course's checks read each question's data from its own text: a number, a word or
+a formula changed in a question's text, with its answer left as it was, makes them fail.
+
+    python3 changed_texts_test.py COURSE.toml
+
+Each case changes one piece of one question's text (the piece must stand in one of its lines
+exactly once) in a copy of the course read into memory, and runs the check of that question's
+subject on it: it must find a problem. The unchanged course must pass, so that a problem means
+the change was seen.
+"""
+
+import copy
+import importlib
+import sys
+
+sys.dont_write_bytecode = True  # the checks run in the source tree: no __pycache__ beside them
+from five_checks import course_from_arguments, subject_problems  # noqa: E402
+
+# (question s.c.q, a piece of its text, what it becomes)
+CHANGES = [
+    # Numbers of the sentences
+    ("1.1.1", "12 מהבנות", "10 מהבנות"),
+    ("1.1.2", "5 כדורים אדומים", "6 כדורים אדומים"),
+    ("1.1.4", "ו-2 שחורים", "ו-3 שחורים"),
+    ("1.1.5", "הוא 10", "הוא 11"),
+    ("1.2.3", "ו-9%", "ו-8%"),
+    ("1.3.2", "לפחות 3", "לפחות 2"),
+    ("1.3.3", "4 תשובות", "5 תשובות"),
+    ("1.3.4", "0.99", "0.999"),
+    ("1.4.2", "בין 54", "בין 62"),
+    ("1.4.4", "סטיית תקן 12", "סטיית תקן 10"),
+    # Data that no longer make sense: shares that do not add up, a table value that is wrong
+    ("1.2.2", "ובמכונה ב' 30%", "ובמכונה ב' 40%"),
+    ("1.4.3", "97.72%", "97.5%"),
+    # Words the computation rests on
+    ("1.2.4", "בלתי תלויים", "זרים"),
+    ("1.2.5", "והוא לבן", "והוא שחור"),
+    ("2.1.1", "זווית חדה", "זווית"),
+    # Formulas
+    ("1.1.3", "`P(A|B) = 3/4`", "`P(A|B) = 1/4`"),
+    ("2.1.2", "`tan(α) = 2`", "`tan(α) = 3`"),
+    ("2.1.3", "(1 - cos^2(x))", "(1 - sin^2(x))"),
+    ("2.2.3", "`tan(y) = 1/3`", "`tan(y) = 1/4`"),
+    ("2.2.4", "cos(20°)", "cos(30°)"),
+    ("2.3.4", "של `2x`", "של `x`"),
+    ("2.4.2", "x < 360°", "x ≤ 360°"),
+    ("2.4.4", "`tan(x) = √3`", "`tan(x) = 1`"),
+    ("2.4.5", "`cos(2x) = sin(x)`", "`cos(2x) = cos(x)`"),
+]
+
+
+def problems_of(course, number):
+    module = importlib.import_module("verify_subject_%d" % number)
+    return subject_problems(course, number, module.SUBJECT_NAME, module.CHAPTERS)
+
+
+def changed(course, place, piece, replacement):
+    """A copy of the course with the piece of question s.c.q's text replaced, or None when
+    the piece does not stand in exactly one line, once."""
+    s, c, q = (int(n) - 1 for n in place.split("."))
+    course = copy.deepcopy(course)
+    lines = course["subject"][s]["chapter"][c]["question"][q]["text"]
+    found = [i for i, line in enumerate(lines) if isinstance(line, str) and piece in line]
+    if len(found) != 1 or lines[found[0]].count(piece) != 1:
+        return None
+    lines[found[0]] = lines[found[0]].replace(piece, replacement)
+    return course
+
+
+def main(argv):
+    course = course_from_arguments(argv)
+    failures = []
+    for number in sorted({int(place[0]) for place, _, _ in CHANGES}):
+        if problems_of(course, number):
+            failures.append("subject %d: the unchanged course already fails its check" % number)
+    for place, piece, replacement in CHANGES:
+        copy_ = changed(course, place, piece, replacement)
+        if copy_ is None:
+            failures.append("%s: %r does not stand once in one line of its text" % (place, piece))
+        elif not problems_of(copy_, int(place[0])):
+            failures.append("%s: %r changed to %r, and the check still passes"
+                            % (place, piece, replacement))
+    for f in failures:
+        print(f, file=sys.stderr)
+    print("%d changed texts, %d unseen or missing" % (len(CHANGES), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,289 @@
+#!/usr/bin/env python3
+"""Recomputes the answers of subject 1 of the 5-unit course, probability and statistics,
+from the questions' own texts.
+
+    python3 verify_subject_1.py COURSE.toml
+
+Probabilities are exact: counted over the outcomes (tables, draws, dice, sequences of coin
+tosses) or multiplied along the branches of a tree. The normal distribution's values are the
+ones the text gives in words; each is checked against the distribution itself, to the digits
+the text gives. Exit status 1 when anything is wrong.
+"""
+
+import itertools
+import math
+import sys
+from fractions import Fraction as F
+
+sys.dont_write_bytecode = True  # the checks run in the source tree: no __pycache__ beside them
+from five_checks import CheckFailed, fmt_decimal, fmt_num, run_subject  # noqa: E402
+
+PERCENT = r"(\d+(?:\.\d+)?)%"
+
+
+def percent(p):
+    return F(p) / 100
+
+
+def probabilities(q):
+    """The probabilities the text gives as formulas: {"A": 1/2, "A|B": 3/4, ...}."""
+    return {event: value for event, value in q.grab_all(r"`P\(([AB|]+)\) = (\d+/\d+)`", marked=True)}
+
+
+def ordered_draws(counts):
+    """Every ordered pair of two balls drawn without replacement: (colour, colour), each
+    pair of balls once."""
+    balls = [colour for colour, n in counts.items() for _ in range(int(n))]
+    return [(balls[i], balls[j]) for i, j in itertools.permutations(range(len(balls)), 2)]
+
+
+def share(outcomes, event, given=lambda o: True):
+    """P(event | given) over equally likely outcomes."""
+    space = [o for o in outcomes if given(o)]
+    if not space:
+        raise CheckFailed("the condition holds for no outcome")
+    return F(sum(1 for o in space if event(o)), len(space))
+
+
+def bayes(priors, likelihoods, index):
+    """P(cause index | the event), by the tree: each branch its prior times its likelihood."""
+    if sum(priors) != 1:
+        raise CheckFailed("the branches' probabilities %s do not add up to 1" % priors)
+    branches = [p * l for p, l in zip(priors, likelihoods)]
+    return branches[index] / sum(branches)
+
+
+def binomial(n, p, k):
+    n, k = int(n), int(k)
+    return math.comb(n, k) * F(p) ** k * (1 - F(p)) ** (n - k)
+
+
+# --------------------------------------------------------------------------
+# 1.1 Conditional probability
+
+def class_table(q):
+    total, girls, girls_five, boys_five = q.grab(
+        r"בכיתה (\d+) תלמידים, (\d+) מהם בנות\. (\d+) מהבנות ו-(\d+) מהבנים לומדים 5 יחידות\. "
+        r"נבחר תלמיד שלומד 5 יחידות\. מה ההסתברות שזו בת\? כתבו שבר מצומצם\.")
+    if girls_five > girls or boys_five > total - girls:
+        raise CheckFailed("more pupils learn 5 units than there are")
+    pupils = [("girl", i < girls_five) for i in range(int(girls))] + \
+             [("boy", i < boys_five) for i in range(int(total - girls))]
+    return fmt_num(share(pupils, lambda p: p[0] == "girl", lambda p: p[1]))
+
+
+def both_red(q):
+    red, blue = q.grab(
+        r"בכד (\d+) כדורים אדומים ו-(\d+) כחולים\. מוציאים באקראי שני כדורים, בזה אחר זה ובלי "
+        r"החזרה\. מה ההסתברות ששני הכדורים אדומים\? כתבו שבר מצומצם\.")
+    draws = ordered_draws({"red": red, "blue": blue})
+    return fmt_num(share(draws, lambda d: d == ("red", "red")))
+
+
+def reversed_condition(q):
+    p = probabilities(q)
+    q.grab(r"חשבו את `P\(B\|A\)`\. כתבו שבר מצומצם\.", marked=True)
+    both = p["B"] * p["A|B"]
+    if both > min(p["A"], p["B"]):
+        raise CheckFailed("P(A and B) = %s is more than P(A) or P(B)" % both)
+    return fmt_num(both / p["A"])
+
+
+def first_given_second(q):
+    white, black = q.grab(
+        r"בכד (\d+) כדורים לבנים ו-(\d+) שחורים\. מוציאים באקראי שני כדורים, בזה אחר זה ובלי "
+        r"החזרה\. ידוע שהכדור השני לבן\. מה ההסתברות שגם הראשון לבן\? כתבו שבר מצומצם\.")
+    draws = ordered_draws({"white": white, "black": black})
+    return fmt_num(share(draws, lambda d: d[0] == "white", lambda d: d[1] == "white"))
+
+
+def dice_given_one(q):
+    face, least = q.grab(
+        r"מטילים שתי קוביות הוגנות\. ידוע שלפחות באחת מהן התקבל (\d+)\. מה ההסתברות שסכום "
+        r"התוצאות הוא (\d+) לפחות\? כתבו שבר מצומצם\.")
+    pairs = list(itertools.product(range(1, 7), repeat=2))
+    return fmt_num(share(pairs, lambda d: sum(d) >= least, lambda d: face in d))
+
+
+# --------------------------------------------------------------------------
+# 1.2 Tree diagrams and Bayes' formula
+
+def late_workers(q):
+    men, late_men, late_women = q.grab(
+        PERCENT + r" מהעובדים במפעל הם גברים\. " + PERCENT + r" מהגברים ו-" + PERCENT +
+        r" מהנשים מאחרים לעבודה\. בוחרים עובד באקראי\. מה ההסתברות שהעובד מאחר\? "
+        r"כתבו שבר מצומצם\.")
+    priors = [percent(men), 1 - percent(men)]
+    late = [percent(late_men), percent(late_women)]
+    return fmt_num(sum(p * l for p, l in zip(priors, late)))
+
+
+def faulty_machine(q):
+    share_a, share_b, faulty_a, faulty_b = q.grab(
+        r"במכונה א' מיוצרים " + PERCENT + r" מהמוצרים, ובמכונה ב' " + PERCENT + r"\. פגומים " +
+        PERCENT + r" ממוצרי א' ו-" + PERCENT + r" ממוצרי ב'\. נבחר מוצר פגום\. מה ההסתברות "
+        r"שהוא ממכונה ב'\? כתבו שבר מצומצם\.")
+    return fmt_num(bayes([percent(share_a), percent(share_b)],
+                         [percent(faulty_a), percent(faulty_b)], 1))
+
+
+def medical_test(q):
+    ill, found, false_positive = q.grab(
+        PERCENT + r" מהאנשים חולים במחלה\. בדיקה מזהה " + PERCENT + r" מהחולים, ו-" + PERCENT +
+        r" מהבריאים מקבלים בה בטעות תוצאה חיובית\. מה ההסתברות שאדם שנמצא חיובי חולה\? "
+        r"כתבו שבר מצומצם\.")
+    return fmt_num(bayes([percent(ill), 1 - percent(ill)],
+                         [percent(found), percent(false_positive)], 0))
+
+
+def at_least_one_independent(q):
+    q.grab(r"המאורעות A ו-B בלתי תלויים, P\(A\) = \d+/\d+ ו-P\(B\) = \d+/\d+\. מה ההסתברות "
+           r"שיתרחש לפחות אחד מהם\? כתבו שבר מצומצם\.")
+    p = probabilities(q)
+    # The four outcomes of two independent events, each the product of its parts.
+    outcomes = {(a, b): (p["A"] if a else 1 - p["A"]) * (p["B"] if b else 1 - p["B"])
+                for a in (True, False) for b in (True, False)}
+    return fmt_num(sum(w for (a, b), w in outcomes.items() if a or b))
+
+
+def two_urns(q):
+    white_a, black_a, white_b, black_b = q.grab(
+        r"בכד א' (\d+) לבנים ו-(\d+) שחורים, ובכד ב' (\d+) לבנים ו-(\d+) שחורים\. בוחרים כד "
+        r"באקראי ומוציאים ממנו כדור, והוא לבן\. מה ההסתברות שנבחר כד א'\? כתבו שבר מצומצם\.")
+    return fmt_num(bayes([F(1, 2), F(1, 2)],
+                         [white_a / (white_a + black_a), white_b / (white_b + black_b)], 0))
+
+
+# --------------------------------------------------------------------------
+# 1.3 The binomial distribution
+
+def coin_exactly(q):
+    n, k = q.grab(r"מטילים מטבע הוגן (\d+) פעמים\. מה ההסתברות לקבל עץ בדיוק (\d+) פעמים\? "
+                  r"כתבו שבר מצומצם\.")
+    tosses = list(itertools.product((0, 1), repeat=int(n)))
+    value = share(tosses, lambda t: sum(t) == k)
+    if value != binomial(n, F(1, 2), k):
+        raise CheckFailed("the count and the binomial formula disagree")
+    return fmt_num(value)
+
+
+def shooter_at_least(q):
+    p, n, least = q.grab(
+        r"קלע פוגע במטרה בהסתברות (\d+/\d+) בכל ירייה, באופן בלתי תלוי\. הוא יורה (\d+) "
+        r"יריות\. מה ההסתברות שיפגע לפחות (\d+) פעמים\? כתבו שבר מצומצם\.")
+    return fmt_num(sum(binomial(n, p, k) for k in range(int(least), int(n) + 1)))
+
+
+def guessing_variance(q):
+    n, options = q.grab(
+        r"במבחן (\d+) שאלות אמריקאיות, ולכל שאלה (\d+) תשובות, שאחת מהן נכונה\. תלמיד עונה על "
+        r"כל השאלות באקראי\. חשבו את השונות של מספר התשובות הנכונות\. כתבו שבר מצומצם\.")
+    p = 1 / options
+    dist = [(k, binomial(n, p, k)) for k in range(int(n) + 1)]
+    mean = sum(k * w for k, w in dist)
+    return fmt_num(sum((k - mean) ** 2 * w for k, w in dist))
+
+
+def smallest_tosses(q):
+    bound, = q.grab(r"מטילים מטבע הוגן n פעמים\. מהו ה-n הקטן ביותר שעבורו ההסתברות לקבל עץ "
+                    r"לפחות פעם אחת גדולה מ-(\d+(?:\.\d+)?)\? כתבו מספר שלם\.")
+    for n in range(1, 1000):
+        if 1 - binomial(n, F(1, 2), 0) > bound:
+            return str(n)
+    raise CheckFailed("no n up to 1000")
+
+
+def exactly_given_one(q):
+    n, k = q.grab(r"מטילים מטבע הוגן (\d+) פעמים\. ידוע שהתקבל עץ לפחות פעם אחת\. מה ההסתברות "
+                  r"שעץ התקבל בדיוק (\d+) פעמים\? כתבו שבר מצומצם\.")
+    tosses = list(itertools.product((0, 1), repeat=int(n)))
+    return fmt_num(share(tosses, lambda t: sum(t) == k, lambda t: sum(t) >= 1))
+
+
+# --------------------------------------------------------------------------
+# 1.4 The normal distribution
+
+def normal_table(q):
+    """The table's values the text gives in words: {z: the share below z}, each checked
+    against the distribution to the digits given."""
+    table = {}
+    for below, z in q.grab_all(PERCENT + r" מתחת לציון תקן (\d+(?:\.\d+)?)", numbers=False):
+        exact = 50 * (1 + math.erf(float(z) / math.sqrt(2)))
+        digits = len(below.partition(".")[2])
+        if abs(exact - float(below)) > 0.5 * 10 ** -digits + 1e-12:
+            raise CheckFailed("%s%% below z = %s: the distribution gives %.4f%%" % (below, z, exact))
+        table[F(z)] = F(below) / 100
+    return table
+
+
+def below(table, z):
+    """The share of values below the standard score z: from the table, by symmetry for -z."""
+    if z in table:
+        return table[z]
+    if -z in table:
+        return 1 - table[-z]
+    if z == 0:
+        return F(1, 2)
+    raise CheckFailed("the text gives no table value for z = %s" % z)
+
+
+def score_of_share(table, share_below):
+    found = [z for z, v in table.items() if v == share_below]
+    if len(found) != 1:
+        raise CheckFailed("the table gives no single z below which %s lie" % share_below)
+    return found[0]
+
+
+def apples_above(q):
+    mean, sd = q.grab(r"משקל התפוחים מתפלג נורמלית: ממוצע (\d+) גרם, סטיית תקן (\d+)\.")
+    limit, = q.grab(r"כמה אחוזים מהתפוחים שוקלים מעל (\d+) גרם\? כתבו מספר בלבד\.")
+    return fmt_decimal(100 * (1 - below(normal_table(q), (limit - mean) / sd)))
+
+
+def scores_between(q):
+    mean, sd = q.grab(r"ציוני מבחן מתפלגים נורמלית: ממוצע (\d+), סטיית תקן (\d+)\.")
+    low, high = q.grab(r"כמה אחוזים מהנבחנים קיבלו ציון בין (\d+) ל-(\d+)\? כתבו מספר בלבד\.")
+    table = normal_table(q)
+    return fmt_decimal(100 * (below(table, (high - mean) / sd) - below(table, (low - mean) / sd)))
+
+
+def pupils_above(q):
+    pupils, mean, sd = q.grab(r"במבחן (\d+) נבחנים, והציונים מתפלגים נורמלית: ממוצע (\d+), "
+                              r"סטיית תקן (\d+)\.")
+    limit, = q.grab(r"כמה נבחנים קיבלו מעל (\d+)\? כתבו מספר שלם\.")
+    count = pupils * (1 - below(normal_table(q), (limit - mean) / sd))
+    if count.denominator != 1:
+        raise CheckFailed("%s pupils is not a whole number" % count)
+    return fmt_num(count)
+
+
+def score_of_top(q):
+    mean, sd = q.grab(r"ציוני מבחן מתפלגים נורמלית: ממוצע (\d+), סטיית תקן (\d+)\.")
+    top, = q.grab(r"מהו הציון שרק " + PERCENT + r" מהנבחנים קיבלו מעליו\? כתבו מספר בלבד\.")
+    z = score_of_share(normal_table(q), 1 - percent(top))
+    return fmt_decimal(mean + z * sd)
+
+
+def rods_deviation(q):
+    mean, longer, limit = q.grab(r"אורך מוט מתפלג נורמלית, ממוצע (\d+) ס\"מ\. " + PERCENT +
+                                 r" מהמוטות ארוכים מ-(\d+) ס\"מ\.")
+    q.grab(r"חשבו את סטיית התקן בס\"מ\. כתבו מספר בלבד\.")
+    z = score_of_share(normal_table(q), 1 - percent(longer))
+    return fmt_decimal((limit - mean) / z)
+
+
+SUBJECT_NAME = "הסתברות וסטטיסטיקה"
+
+CHAPTERS = [
+    ("הסתברות מותנית",
+     [class_table, both_red, reversed_condition, first_given_second, dice_given_one]),
+    ("דיאגרמת עץ ונוסחת בייס",
+     [late_workers, faulty_machine, medical_test, at_least_one_independent, two_urns]),
+    ("התפלגות בינומית",
+     [coin_exactly, shooter_at_least, guessing_variance, smallest_tosses, exactly_given_one]),
+    ("התפלגות נורמלית",
+     [apples_above, scores_between, pupils_above, score_of_top, rods_deviation]),
+]
+
+if __name__ == "__main__":
+    run_subject(sys.argv, 1, SUBJECT_NAME, CHAPTERS)
