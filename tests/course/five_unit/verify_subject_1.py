@@ -64,7 +64,7 @@ def binomial(n, p, k):
 def class_table(q):
     total, girls, girls_five, boys_five = q.grab(
         r"בכיתה (\d+) תלמידים, (\d+) מהם בנות\. (\d+) מהבנות ו-(\d+) מהבנים לומדים 5 יחידות\. "
-        r"נבחר תלמיד שלומד 5 יחידות\. מה ההסתברות שזו בת\? כתבו שבר מצומצם\.")
+        r"בוחרים באקראי תלמיד שלומד 5 יחידות\. מה ההסתברות שזו בת\? כתבו שבר מצומצם\.")
     if girls_five > girls or boys_five > total - girls:
         raise CheckFailed("more pupils learn 5 units than there are")
     pupils = [("girl", i < girls_five) for i in range(int(girls))] + \
@@ -121,8 +121,8 @@ def late_workers(q):
 def faulty_machine(q):
     share_a, share_b, faulty_a, faulty_b = q.grab(
         r"במכונה א' מיוצרים " + PERCENT + r" מהמוצרים, ובמכונה ב' " + PERCENT + r"\. פגומים " +
-        PERCENT + r" ממוצרי א' ו-" + PERCENT + r" ממוצרי ב'\. נבחר מוצר פגום\. מה ההסתברות "
-        r"שהוא ממכונה ב'\? כתבו שבר מצומצם\.")
+        PERCENT + r" ממוצרי א' ו-" + PERCENT + r" ממוצרי ב'\. מוצר שנבחר באקראי פגום\. מה "
+        r"ההסתברות שהוא ממכונה ב'\? כתבו שבר מצומצם\.")
     return fmt_num(bayes([percent(share_a), percent(share_b)],
                          [percent(faulty_a), percent(faulty_b)], 1))
 
@@ -130,7 +130,7 @@ def faulty_machine(q):
 def medical_test(q):
     ill, found, false_positive = q.grab(
         PERCENT + r" מהאנשים חולים במחלה\. בדיקה מזהה " + PERCENT + r" מהחולים, ו-" + PERCENT +
-        r" מהבריאים מקבלים בה בטעות תוצאה חיובית\. מה ההסתברות שאדם שנמצא חיובי חולה\? "
+        r" מהבריאים מקבלים בה בטעות תוצאה חיובית\. מה ההסתברות שאדם שתוצאתו חיובית חולה\? "
         r"כתבו שבר מצומצם\.")
     return fmt_num(bayes([percent(ill), 1 - percent(ill)],
                          [percent(found), percent(false_positive)], 0))
@@ -235,7 +235,7 @@ def score_of_share(table, share_below):
 
 
 def apples_above(q):
-    mean, sd = q.grab(r"משקל התפוחים מתפלג נורמלית: ממוצע (\d+) גרם, סטיית תקן (\d+)\.")
+    mean, sd = q.grab(r"משקל התפוחים מתפלג נורמלית: ממוצע (\d+) גרם, סטיית תקן (\d+) גרם\.")
     limit, = q.grab(r"כמה אחוזים מהתפוחים שוקלים מעל (\d+) גרם\? כתבו מספר בלבד\.")
     return fmt_decimal(100 * (1 - below(normal_table(q), (limit - mean) / sd)))
 
