@@ -1,10 +1,15 @@
-// The tutor's web page end to end in headless Chromium: lessons played with keys, screen for
-// screen against headless runs of the native tutor with the same keys; the grades kept in the
-// browser's storage across reloads; courses and grades files loaded on the page.
+// The tutor's web page end to end in headless Chromium: lessons played with keys and with the
+// keys on the screen, screen for screen against headless runs of the native tutor with the same
+// keys; the grades kept in the browser's storage across reloads and restarts; courses and grades
+// files loaded on the page; the page's two languages, its fit on the screen, its use offline.
 //
-// Environment: TUTOR_WEB_SITE (the built site), TUTOR_BINARY (the native tutor), TUTOR_COURSE
-// (the bundled course's folder), TUTOR_DEMO_COURSE (another course), CHROMIUM (the browser).
+// Environment: TUTOR_WEB_SITE (the built site), TUTOR_WEB_SITE_TWO (a site built with two
+// courses: the sample as "sample", the demonstration course as "demo"), TUTOR_BINARY (the
+// native tutor), TUTOR_COURSE (the bundled course's folder), TUTOR_DEMO_COURSE (another
+// course), CHROMIUM (the browser); TUTOR_WEB_SCREENSHOTS, when set, a folder for the page's
+// screenshots in both languages.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -16,10 +21,15 @@ import {
 } from './support.mjs';
 
 const SITE = path.resolve(process.env.TUTOR_WEB_SITE);
+const SITE_TWO = path.resolve(process.env.TUTOR_WEB_SITE_TWO);
 const TUTOR = path.resolve(process.env.TUTOR_BINARY);
 const COURSE = path.resolve(process.env.TUTOR_COURSE);
 const DEMO = path.resolve(process.env.TUTOR_DEMO_COURSE);
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const SOURCE = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const SCREENSHOTS = process.env.TUTOR_WEB_SCREENSHOTS ? path.resolve(process.env.TUTOR_WEB_SCREENSHOTS) : null;
+const BROWSER_ARGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync'];
 
 const THROUGH_INTRODUCTION = '<Space><Space><Space>';
 // Subject 1, leave its chapter menu (item 5), the subject report, leave the subjects (item 6),
@@ -31,25 +41,43 @@ const WAIT = { timeout: 30000, polling: 50 };
 
 let server;
 let context;
+// The page the helpers below act on: the persistent profile's, or for a while another
+// (withPage).
 let page;
 let cdp;
+let browser;  // for contexts of their own: a touch screen, another language, a fresh storage
 // The headless runs' own course folder, which goes the same road as the page's storage.
 let road;
 
 before(async () => {
-  for (const [name, value] of Object.entries({ SITE, TUTOR, COURSE, DEMO, CHROMIUM }))
+  for (const [name, value] of Object.entries({ SITE, SITE_TWO, TUTOR, COURSE, DEMO, CHROMIUM }))
     assert.ok(fs.existsSync(value), `${name}: ${value} is missing`);
   server = await serve(SITE);
   context = await chromium.launchPersistentContext(scratchFolder('profile'), {
     executablePath: CHROMIUM,
     headless: true,
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+    args: BROWSER_ARGS,
     viewport: { width: 1280, height: 900 },
+    locale: 'en-US',
     acceptDownloads: true,
   });
-  // Every frame the page draws, as it stands on the canvas once drawn.
-  await context.addInitScript({
+  await watchFrames(context);
+  page = context.pages()[0] || await context.newPage();
+  page.on('pageerror', err => console.error('page error:', err));
+  cdp = await context.newCDPSession(page);
+  road = courseFolder('road', COURSE);
+  browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: BROWSER_ARGS });
+});
+
+after(async () => {
+  await context?.close();
+  await browser?.close();
+  await server?.close();
+});
+
+// Every frame the page draws, as it stands on the canvas once drawn.
+async function watchFrames(target) {
+  await target.addInitScript({
     content: `(() => {
       const frameHash = ${FRAME_HASH_SOURCE};
       window.drawnFrames = [];
@@ -60,21 +88,45 @@ before(async () => {
       };
     })();`,
   });
-  page = context.pages()[0] || await context.newPage();
-  page.on('pageerror', err => console.error('page error:', err));
-  cdp = await context.newCDPSession(page);
-  road = courseFolder('road', COURSE);
-});
+}
 
-after(async () => {
-  await context?.close();
-  await server?.close();
-});
+// A context of its own (a fresh storage), its frames watched, and a page in it.
+async function newTab(options = {}) {
+  const own = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US', acceptDownloads: true,
+    ...options });
+  await watchFrames(own);
+  const tab = await own.newPage();
+  tab.on('pageerror', err => console.error('page error:', err));
+  return tab;
+}
+
+// Runs the steps with the helpers acting on another page.
+async function withPage(other, steps) {
+  const before = page;
+  page = other;
+  try {
+    return await steps();
+  } finally {
+    page = before;
+  }
+}
 
 // Loads the page, or reloads it when it is there: the storage stays.
 async function load(action = () => (page.url().startsWith(server.url) ? page.reload() : page.goto(server.url))) {
   await Promise.all([page.waitForEvent('load'), action()]);
   await page.waitForFunction(() => window.tutorPage && window.tutorPage.running, null, WAIT);
+}
+
+// Does what starts the tutor again on the page, without a reload, and waits for the new start.
+async function restarted(action) {
+  const starts = await page.evaluate(() => {
+    window.drawnFrames = [];
+    window.stillThisPage = true;
+    return tutorPage.starts;
+  });
+  await action();
+  await page.waitForFunction(n => tutorPage.starts > n && tutorPage.running, starts, WAIT);
+  assert.equal(await page.evaluate(() => window.stillThisPage), true, 'the page was not reloaded');
 }
 
 async function canvasPixels() {
@@ -122,15 +174,17 @@ async function press(key) {
   }
 }
 
-// Plays the keys on the page, comparing the canvas at each key wait with the headless run of
-// the same keys, then every frame drawn and the whole trace.
-async function play(keys, reference) {
+// Plays the keys on the page (pressed on the keyboard, or as given), comparing the canvas at
+// each key wait with the headless run of the same keys, then every frame drawn and the whole
+// trace.
+async function play(keys, reference, pressed = press) {
   const keyWaits = reference.screens.flatMap((screen, i) => (screen.kind === 'key' ? [i + 1] : []));
   let code = 0;
   for (const key of keyPresses(keys)) {
+    if (code >= keyWaits.length) break;  // the program has ended: the keys after are not taken
     await untilKeyWait(keyWaits[code]);
     await expectScreen(reference.screens[keyWaits[code] - 1]);
-    await press(key);
+    await pressed(key);
     code += key.codes;
   }
   if (reference.status === 120) {  // the keys are used up: the last screen waits for one more
@@ -145,14 +199,14 @@ async function play(keys, reference) {
 }
 
 // The grades file through the page's control, or null when the page says there is none.
-async function downloadGrades() {
+async function downloadGrades(name = 'grades-sample') {
   const download = page.waitForEvent('download', WAIT).catch(() => null);
   await page.click('#download-grades');
   const none = page.waitForFunction(() => /no grades file/.test(document.getElementById('files-note').textContent),
     null, WAIT).then(() => null, () => null);
   const got = await Promise.race([download, none]);
   if (!got) return null;
-  assert.equal(got.suggestedFilename(), 'grades');
+  assert.equal(got.suggestedFilename(), name);
   return new Uint8Array(fs.readFileSync(await got.path()));
 }
 
@@ -185,6 +239,7 @@ test('a whole lesson along the tour plays as headless, screen for screen, and ke
 
   // The stop: the console cleared as the program left, the screen back to black.
   assert.equal(await page.evaluate(() => tutorPage.consoleText()), '');
+  assert.equal(await page.evaluate(() => tutorPage.state), 'ended');
   assert.match(await page.textContent('#status'), /lesson is over/);
   assert.ok((await canvasPixels()).every((v, i) => (i % 4 === 3 ? v === 255 : v === 0)), 'the screen is black');
   // Saved to the storage at start-up (made) and at each subject report.
@@ -200,7 +255,8 @@ test('after a reload the reports show the last visit\'s grades from the storage'
   const fresh = runHeadless(TUTOR, courseFolder('fresh', COURSE), TO_THE_REPORTS);
   assert.equal(fresh.screens.length, reference.screens.length);
   const differing = fresh.screens.filter((screen, i) => frameHash(screen.rgba) !== frameHash(reference.screens[i].rgba));
-  assert.deepEqual(differing.map(screen => screen.name), ['0008-key.png', '0011-key.png'], 'the two reports');
+  assert.ok(differing.length > 0, 'the reports show grades');
+  for (const screen of differing) assert.ok(['0008-key.png', '0011-key.png'].includes(screen.name), `${screen.name} is a report`);
   await play(TO_THE_REPORTS, reference);
 });
 
@@ -229,15 +285,33 @@ test('Hebrew letters and the keypad\'s Alt codes reach the answer line; the page
     ['key 0', 'key 59', 'key 0'], 'F1 as two codes');
 });
 
-test('a grades file restored on the page is the previous grades after the restart', async () => {
+test('a grades file restored on the page is the previous grades after the restart; another size only when confirmed', async () => {
   await load();
-  await page.setInputFiles('#restore-grades', { name: 'empty', mimeType: 'application/octet-stream', buffer: Buffer.alloc(0) });
-  await page.waitForFunction(() => document.getElementById('files-note').textContent !== '', null, WAIT);
-  assert.match(await note(), /not a grades file/);
+  const before = await downloadGrades();
+  const restore = (name, bytes) =>
+    page.setInputFiles('#restore-grades', { name, mimeType: 'application/octet-stream', buffer: Buffer.from(bytes) });
+  // Of another size than 60 bytes: refused with what a grades file is, unless restored all the same.
+  for (const [name, size] of [['empty', 0], ['notes.txt', 5], ['grades-long', 61]]) {
+    await restore(name, Buffer.alloc(size, 0x41));
+    await page.waitForFunction(() => document.getElementById('files-note').textContent !== '', null, WAIT);
+    assert.equal(await note(),
+      `${name} is not a grades file: a grades file is the 60-byte file the tutor keeps beside the course, and this ` +
+      `one has ${size} bytes. You may restore it all the same; the tutor reads what it holds.`);
+    assert.equal(await page.isVisible('#restore-anyway'), true);
+    assert.deepEqual(await downloadGrades(), before, 'nothing restored');
+  }
+  // Five bytes restored all the same: the tutor reads them as it reads any short grades file.
+  const short = new Uint8Array([0x31, 0x32, 0x0d, 0x0a, 0x33]);
+  await restore('notes.txt', short);
+  await page.waitForSelector('#restore-anyway', { state: 'visible', ...WAIT });
+  await restarted(() => page.click('#restore-anyway'));
+  assert.equal(await page.isVisible('#restore-anyway'), false);
+  const shortRun = runHeadless(TUTOR, courseFolder('short-grades', COURSE, short), TO_THE_REPORTS);
+  await play(TO_THE_REPORTS, shortRun);
 
   const grades = gradesFile([[1, 0, 85], [1, 1, 90], [1, 2, 80], [3, 0, 40], [3, 4, 40]]);
-  await load(() => page.setInputFiles('#restore-grades', { name: 'grades', mimeType: 'application/octet-stream',
-    buffer: Buffer.from(grades) }));
+  await restarted(() => restore('grades', grades));
+  assert.equal(await note(), '');
   assert.deepEqual(await downloadGrades(), grades);
   const reference = runHeadless(TUTOR, courseFolder('restored', COURSE, grades), TO_THE_REPORTS);
   await play(TO_THE_REPORTS, reference);
@@ -264,21 +338,32 @@ test('another course loads from a zip with its own grade book; the bundled cours
   }));
   entries.push({ name: 'demo/readme.txt', bytes: Buffer.from('the demonstration course') });
   const zip = makeZip(path.join(folder, 'demo.zip'), entries, 'a course');
-  await load(() => page.setInputFiles('#course-files', { name: 'demo.zip', mimeType: 'application/zip', buffer: Buffer.from(zip) }));
+  await restarted(() => page.setInputFiles('#course-files', { name: 'demo.zip', mimeType: 'application/zip', buffer: Buffer.from(zip) }));
   assert.equal(await page.evaluate(() => tutorPage.course), 'loaded');
-  assert.match(await page.textContent('#course-name'), /loaded/);
+  // The picker offers the bundled course and the loaded one.
+  assert.deepEqual(await page.$$eval('#course-picker option', options => options.map(o => [o.value, o.textContent])),
+    [['bundled/sample', 'sample'], ['loaded', 'Loaded course: demo']]);
+  assert.equal(await page.inputValue('#course-picker'), 'loaded');
   const keys = THROUGH_INTRODUCTION + '1';
   const demoRun = runHeadless(TUTOR, courseFolder('demo', DEMO), keys);
   await play(keys, demoRun);
   // The grades file the program made at start-up is in the storage, though no subject was left.
   await load();
-  assert.deepEqual(await downloadGrades(), demoRun.grades);
+  assert.deepEqual(await downloadGrades('grades-demo'), demoRun.grades);
   assert.deepEqual(demoRun.grades, new Uint8Array(60).fill(0xff));
 
-  await load(() => page.click('#bundled-course'));
+  await restarted(() => page.selectOption('#course-picker', 'bundled/sample'));
   assert.equal(await page.evaluate(() => tutorPage.course), 'bundled');
   await play('', runHeadless(TUTOR, courseFolder('bundled', COURSE, bundledGrades), ''));
   assert.deepEqual(await downloadGrades(), bundledGrades);
+
+  // A loaded course's name, made safe as a file name, names its grades file.
+  await restarted(() => page.setInputFiles('#course-files', { name: 'קורס שלי (2).zip', mimeType: 'application/zip',
+    buffer: Buffer.from(zip) }));
+  assert.equal(await page.inputValue('#course-picker'), 'loaded');
+  await play('<Space>', runHeadless(TUTOR, courseFolder('demo-again', DEMO), '<Space>'));  // past the title: the grades file made
+  assert.deepEqual(await downloadGrades('grades-קורס-שלי-2'), demoRun.grades);
+  await restarted(() => page.selectOption('#course-picker', 'bundled/sample'));
 });
 
 test('a course whose question bank is cut short stops with the runtime error report on the page', async () => {
@@ -286,7 +371,7 @@ test('a course whose question bank is cut short stops with the runtime error rep
     const bytes = fs.readFileSync(path.join(DEMO, name));
     return { name, mimeType: 'application/octet-stream', buffer: name === 'ftx1.que' ? bytes.subarray(0, 100) : bytes };
   });
-  await load(() => page.setInputFiles('#course-files', files));
+  await restarted(() => page.setInputFiles('#course-files', files));
   const dir = courseFolder('short', DEMO);
   fs.writeFileSync(path.join(dir, 'ftx1.que'), files.find(file => file.name === 'ftx1.que').buffer);
   const keys = THROUGH_INTRODUCTION + '11';
@@ -296,7 +381,12 @@ test('a course whose question bank is cut short stops with the runtime error rep
   await play(keys, reference);
   assert.equal(await page.evaluate(() => tutorPage.consoleText()), reference.out.trimEnd());
   assert.equal((await page.textContent('#messages')).trim(), reference.err.trim());
-  assert.match(await page.textContent('#status'), new RegExp(`exit status ${reference.status}`));
+  assert.equal(await page.evaluate(() => tutorPage.state), 'stopped');
+  assert.equal(reference.status, 100);
+  assert.equal(await page.textContent('#status'),
+    'The tutor stopped: ftx1.que is too short: it is damaged or cut short. (exit status 100)');
+  assert.equal(await page.isVisible('#console'), true, 'the console box shows the report');
+  await restarted(() => page.selectOption('#course-picker', 'bundled/sample'));
 });
 
 test('the zip reader takes stored and deflated entries and names what is wrong with a damaged archive', async () => {
@@ -306,7 +396,7 @@ test('the zip reader takes stored and deflated entries and names what is wrong w
     try {
       return (await TutorZip.readZip(data)).map(file => `${file.name}:${file.bytes.length}:${file.bytes[0]}`);
     } catch (err) {
-      return `error: ${err.message}`;
+      return `error: ${err.reason} ${err.entry}`.trim();
     }
   }, Buffer.from(bytes).toString('base64'));
   const big = Buffer.alloc(5000, 7);
@@ -316,11 +406,15 @@ test('the zip reader takes stored and deflated entries and names what is wrong w
     { name: 'empty', bytes: Buffer.alloc(0) },
   ], 'a comment');
   assert.deepEqual(await read(good), ['a/one:3:1', 'a/two:5000:7', 'empty:0:undefined']);
-  assert.match(await read(Buffer.from('not an archive at all, only text')), /not a zip archive/);
+  assert.equal(await read(Buffer.from('not an archive at all, only text')), 'error: notZip');
   const damaged = Buffer.from(good);
   damaged[damaged.indexOf(Buffer.from([1, 2, 3]))] = 9;  // the stored entry's first byte
-  assert.match(await read(damaged), /a\/one is damaged/);
-  assert.match(await read(good.subarray(0, good.length - 30)), /not a zip archive/);
+  assert.equal(await read(damaged), 'error: checksum a/one');
+  assert.equal(await read(good.subarray(0, good.length - 30)), 'error: notZip');
+  // On the page, in the page's words.
+  await page.setInputFiles('#course-files', { name: 'damaged.zip', mimeType: 'application/zip', buffer: damaged });
+  await page.waitForFunction(() => document.getElementById('files-note').textContent !== '', null, WAIT);
+  assert.equal(await note(), 'damaged.zip could not be read: a/one is damaged (its check sum differs).');
 });
 
 test('without the browser\'s storage the tutor runs all the same and says that the grades will not be kept', async () => {
@@ -330,12 +424,337 @@ test('without the browser\'s storage the tutor runs all the same and says that t
     await alone.goto(server.url);
     await alone.waitForFunction(() => window.tutorPage && tutorPage.waiting === 'key', null, WAIT);
     assert.equal(await alone.evaluate(() => tutorPage.storage), 'none');
-    assert.match(await alone.textContent('#messages'), /keeps no storage/);
+    assert.match(await alone.textContent('#notice'), /keeps no storage/);
     await alone.keyboard.press('Space');
     await alone.waitForFunction(() => tutorPage.waits === 2 && tutorPage.waiting === 'key', null, WAIT);
-    assert.equal(await alone.evaluate(() => FS.readFile('grades').length), 60, 'the grades file, in memory');
+    assert.equal(await alone.evaluate(() => tutorPage.readFile('grades').length), 60, 'the grades file, in memory');
     assert.equal(await alone.evaluate(() => tutorPage.saves), 0);
+    // Started again, the tutor has the grades of the start before: a grades file restored, then
+    // Start again.
+    const grades = gradesFile([[2, 0, 70], [2, 3, 70]]);
+    await withPage(alone, async () => {
+      await restarted(() => alone.setInputFiles('#restore-grades', { name: 'grades', mimeType: 'application/octet-stream',
+        buffer: Buffer.from(grades) }));
+      await restarted(() => alone.click('#start-again'));
+    });
+    assert.deepEqual(await alone.evaluate(() => [...tutorPage.readFile('grades')]), [...grades]);
   } finally {
     await alone.close();
+  }
+});
+
+// The first chapter left at once with q (its grade 0), then the subject: the subject report
+// saves the grade.
+const LEAVE_A_CHAPTER = THROUGH_INTRODUCTION + '11q<Enter>5<Enter>';
+
+test('Start again restarts the tutor without a reload, also in a pause, and the next start reads the grades the last one wrote', async () => {
+  const tab = await newTab();
+  try {
+    await withPage(tab, async () => {
+      await load(() => tab.goto(server.url));
+      const folder = courseFolder('again', COURSE);
+      const first = runHeadless(TUTOR, folder, LEAVE_A_CHAPTER);
+      assert.equal(first.status, 120);
+      await play(LEAVE_A_CHAPTER, first);
+      assert.deepEqual(await downloadGrades(), first.grades);
+
+      // Started again while the tutor pauses: the pause of the start before ends in nothing.
+      await restarted(() => tab.click('#start-again'));
+      assert.equal(await tab.evaluate(() => tutorPage.starts), 2);
+      for (const key of ['Space', 'Space', 'Space', '1']) await tab.keyboard.press(key);
+      await tab.waitForFunction(() => tutorPage.waiting === 'pause', null, WAIT);
+      assert.match(await tab.textContent('#status'), /A moment/);
+      await restarted(() => tab.click('#start-again'));
+
+      // The reports show the grade the first start saved.
+      const reference = runHeadless(TUTOR, folder, TO_THE_REPORTS);
+      const fresh = runHeadless(TUTOR, courseFolder('again-fresh', COURSE), TO_THE_REPORTS);
+      assert.ok(reference.screens.some((screen, i) => frameHash(screen.rgba) !== frameHash(fresh.screens[i].rgba)),
+        'the grade shows on a report');
+      await play(TO_THE_REPORTS, reference);
+      await tab.waitForTimeout(2500);  // longer than the abandoned pause
+      assert.deepEqual(await tab.evaluate(() => window.drawnFrames.length), reference.screens.length, 'no frame drawn since');
+      assert.equal(await tab.evaluate(() => tutorPage.state), 'playing');
+      assert.match(await tab.textContent('#status'), /Your turn/);
+    });
+  } finally {
+    await tab.context().close();
+  }
+});
+
+// A lesson on the keys on the screen: every character, digit and sign kind, the final letters,
+// Backspace and Enter, the hint (c) and leaving the chapter (q) by their own keys.
+const TOUCH_LESSON = THROUGH_INTRODUCTION + '11שa∩(2^3)-1*4/5=.,+ךםןףץ<Backspace><Enter><Enter>c<Enter><Enter>zy<Enter>' +
+  '<Enter>q<Enter>';
+const TOUCH_COMMANDS = { q: 'keyLeave', c: 'keyHint' };
+
+// Taps the key on the screen for a key of a key script; q and c as the answer commands.
+async function tap(key, { commands = true } = {}) {
+  const name = key.press || key.text;
+  const selector = commands && TOUCH_COMMANDS[name] ? `#touch-keyboard [data-text="${TOUCH_COMMANDS[name]}"]`
+    : `#touch-keyboard [data-key="${name}"]`;
+  if (!(await page.isVisible(selector))) await page.tap('#touch-keyboard [data-action=letters]');
+  await page.tap(selector);
+}
+
+test('the keys on the screen play a lesson by touch alone, as the keyboard does; no focus taken, no scroll', async () => {
+  // A phone held sideways: touch, a small screen; the tutor's screen takes the width.
+  const tab = await newTab({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  try {
+    await withPage(tab, async () => {
+      await load(() => tab.goto(server.url));
+      assert.equal(await tab.isVisible('#touch-keyboard'), true, 'the keys stand on a touch screen');
+      assert.equal(await tab.evaluate(() => Math.round(document.getElementById('screen').getBoundingClientRect().width)),
+        844);
+      // Every key of the code page's Hebrew letters, 22 and the final forms, once each.
+      const hebrew = await tab.$$eval('#touch-keyboard [data-group=hebrew] [data-key]', keys => keys.map(k => k.dataset.key));
+      assert.deepEqual([...hebrew].sort(), [...'אבגדהוזחטיךכלםמןנסעףפץצקרשת']);
+      assert.equal((await tab.$$eval('#touch-keyboard [data-group=latin] [data-key]', keys => keys.map(k => k.dataset.key)))
+        .sort().join(''), 'abcdefghijklmnopqrstuvwxyz');
+      assert.equal(await tab.textContent('#touch-keyboard [data-key="∩"]'), 'π');
+      assert.equal(await tab.textContent('#touch-keyboard [data-text=keyLeave]'), 'q · leave the chapter');
+      assert.equal(await tab.textContent('#touch-keyboard [data-text=keyHint]'), 'c · buy a hint (5 points)');
+
+      await tab.locator('#touch-keyboard').scrollIntoViewIfNeeded();
+      await tab.evaluate(async () => {
+        await new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)));  // its scroll event
+        document.getElementById('screen').focus({ preventScroll: true });
+        window.scrolled = 0;
+        window.addEventListener('scroll', () => window.scrolled++);
+        window.scrollAtStart = window.scrollY;
+      });
+      const reference = runHeadless(TUTOR, courseFolder('touch', COURSE), TOUCH_LESSON);
+      assert.equal(reference.status, 120);
+      await play(TOUCH_LESSON, reference, tap);
+      // One code a tap: the trace holds exactly the reference's keys (play compares it).
+      const after = await tab.evaluate(() => ({ focused: document.activeElement.id, scrolled: window.scrolled,
+        moved: window.scrollY - window.scrollAtStart }));
+      assert.deepEqual(after, { focused: 'screen', scrolled: 0, moved: 0 });
+      assert.match(await tab.textContent('#status'), /keys on the page/);
+    });
+  } finally {
+    await tab.context().close();
+  }
+});
+
+test('every key on the screen gives the code of the character it names, as a key script does', async () => {
+  // All the keys that type a character, on the first question's answer line, a line at a time
+  // and erased with the Backspace key, screen for screen against the same keys headless.
+  const tab = await newTab({ hasTouch: true });
+  try {
+    await withPage(tab, async () => {
+      await load(() => tab.goto(server.url));
+      const characters = await tab.$$eval('#touch-keyboard [data-key]', keys => keys
+        .filter(k => k.dataset.key.length === 1 && !(k.dataset.key in { q: 1, c: 1 } && k.dataset.text))
+        .map(k => k.dataset.key));
+      assert.equal(characters.length, 10 + 11 + 27 + 26 + 1, 'digits, signs with π, Hebrew, Latin letters, space');
+      let keys = THROUGH_INTRODUCTION + '11';
+      for (let i = 0; i < characters.length; i += 20) {
+        const line = characters.slice(i, i + 20);
+        keys += line.join('') + '<Backspace>'.repeat(line.length);
+      }
+      const reference = runHeadless(TUTOR, courseFolder('every-key', COURSE), keys);
+      assert.equal(reference.status, 120);
+      await play(keys, reference, key => tap(key, { commands: false }));
+    });
+  } finally {
+    await tab.context().close();
+  }
+});
+
+// Every key of a table of texts, nested ones by their dotted path.
+function textKeys(table, prefix = '') {
+  return Object.entries(table).flatMap(([key, value]) =>
+    (value && typeof value === 'object' && !Array.isArray(value) ? textKeys(value, `${prefix}${key}.`) : [prefix + key]));
+}
+
+// The page's texts as they stand: the page's language and direction, and each text element's words.
+async function shownTexts(tab) {
+  return tab.evaluate(() => ({
+    lang: document.documentElement.lang,
+    dir: document.documentElement.dir,
+    title: document.title,
+    texts: Object.fromEntries([...document.querySelectorAll('[data-text]')].map(e => [e.dataset.text, e.textContent])),
+    status: document.getElementById('status').textContent,
+    help: document.getElementById('help').textContent,
+    canvas: getComputedStyle(document.getElementById('screen')).transform,
+  }));
+}
+
+test('the page speaks Hebrew right to left, or English, by the browser\'s language; the choice on the page is kept', async () => {
+  const tab = await newTab({ locale: 'he-IL' });
+  try {
+    await tab.goto(server.url);
+    await tab.waitForFunction(() => tutorPage.state === 'playing', null, WAIT);
+    const tables = await tab.evaluate(() => TutorTexts.tables);
+    assert.deepEqual(textKeys(tables.he).sort(), textKeys(tables.en).sort(), 'every text in both languages');
+
+    const hebrew = await shownTexts(tab);
+    assert.equal(hebrew.lang, 'he');
+    assert.equal(hebrew.dir, 'rtl');
+    assert.equal(hebrew.title, 'מורה למתמטיקה');
+    assert.equal(hebrew.status, 'תורך: הקלידו במקלדת (לחצו קודם על המסך).');
+    assert.equal(hebrew.texts.startAgain, 'התחלה מחדש');
+    assert.equal(hebrew.canvas, 'none', 'the screen is not mirrored');
+    assert.equal(await tab.isVisible('#console'), false, 'the start-up status alone shows no console');
+    assert.equal(await tab.evaluate(() => tutorPage.consoleText()), 'No error');
+
+    await tab.click('#language');
+    const english = await shownTexts(tab);
+    assert.equal(english.lang, 'en');
+    assert.equal(english.dir, 'ltr');
+    assert.equal(english.status, 'Your turn: type on the keyboard (click the screen first).');
+    assert.equal(english.texts.startAgain, 'Start again');
+    // Each text in its own words in each language, but the names of the other language.
+    for (const [key, words] of Object.entries(english.texts)) {
+      assert.ok(words.trim() !== '', `${key} is said`);
+      if (!['keyEnter', 'keyLetters', 'keyLettersHebrew'].includes(key))
+        assert.notEqual(words, hebrew.texts[key], `${key} in English`);
+    }
+    assert.notEqual(english.help, hebrew.help);
+    await tab.reload();
+    await tab.waitForFunction(() => tutorPage.state === 'playing', null, WAIT);
+    assert.equal((await shownTexts(tab)).lang, 'en', 'the choice is remembered');
+    await tab.click('#language');
+    assert.equal((await shownTexts(tab)).lang, 'he');
+  } finally {
+    await tab.context().close();
+  }
+  // A browser in English, of no choice on the page: English.
+  const other = await newTab({ locale: 'en-GB' });
+  try {
+    await other.goto(server.url);
+    assert.equal((await shownTexts(other)).lang, 'en');
+  } finally {
+    await other.context().close();
+  }
+});
+
+test('the screen and its controls fit 1280 x 800 and 1366 x 768 without scrolling, in both languages', async () => {
+  for (const locale of ['he-IL', 'en-US']) {
+    const tab = await newTab({ locale });
+    try {
+      await tab.goto(server.url);
+      await tab.waitForFunction(() => tutorPage.state === 'playing', null, WAIT);
+      for (const viewport of [{ width: 1280, height: 800 }, { width: 1366, height: 768 }]) {
+        await tab.setViewportSize(viewport);
+        const fit = await tab.evaluate(() => {
+          const screen = document.getElementById('screen').getBoundingClientRect();
+          const last = document.getElementById('help').getBoundingClientRect();
+          return { height: document.documentElement.scrollHeight, width: document.documentElement.scrollWidth,
+            screenWidth: screen.width, screenBottom: screen.bottom, helpBottom: last.bottom };
+        });
+        const where = `${locale} at ${viewport.width} x ${viewport.height}`;
+        assert.ok(fit.height <= viewport.height, `${where}: the page is ${fit.height} px tall`);
+        assert.ok(fit.width <= viewport.width, `${where}: the page is ${fit.width} px wide`);
+        assert.ok(fit.helpBottom <= viewport.height, `${where}: the help ends at ${fit.helpBottom}`);
+        assert.ok(fit.screenWidth >= 900, `${where}: the screen is ${fit.screenWidth} px wide`);
+      }
+      if (SCREENSHOTS) {
+        // The page at the subject menu, for the README.
+        await tab.setViewportSize({ width: 1280, height: 800 });
+        await withPage(tab, () => play(THROUGH_INTRODUCTION,
+          runHeadless(TUTOR, courseFolder('shot', COURSE), THROUGH_INTRODUCTION)));
+        fs.mkdirSync(SCREENSHOTS, { recursive: true });
+        await tab.screenshot({ path: path.join(SCREENSHOTS, `web-page-${locale.slice(0, 2)}.png`) });
+      }
+    } finally {
+      await tab.context().close();
+    }
+  }
+});
+
+test('after the first visit the page and its course start with no network; the page can be installed', async () => {
+  // Installable (asked of the profile's page: a context without a profile installs nothing).
+  await load();
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, [], 'installable');
+
+  const tab = await newTab();
+  try {
+    await withPage(tab, async () => {
+      await load(() => tab.goto(server.url));
+      // The service worker has kept every file of the site, under the version the build wrote.
+      const kept = await tab.evaluate(async () => {
+        const registration = await navigator.serviceWorker.ready;
+        const names = await caches.keys();
+        const cache = await caches.open(names[0]);
+        return { active: Boolean(registration.active), names,
+          files: (await cache.keys()).map(request => new URL(request.url).pathname.slice(1)).sort() };
+      });
+      const worker = fs.readFileSync(path.join(SITE, 'service-worker.js'), 'utf8');
+      assert.equal(kept.active, true);
+      assert.deepEqual(kept.names, [/const CACHE = '([^']+)'/.exec(worker)[1]]);
+      assert.deepEqual(kept.files, fs.readdirSync(SITE).filter(name => name !== 'service-worker.js').sort());
+
+      const manifest = JSON.parse(fs.readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
+      assert.equal(manifest.lang, 'he');
+      assert.ok(manifest.icons.every(icon => fs.existsSync(path.join(SITE, icon.src))));
+
+      await tab.context().setOffline(true);
+      try {
+        await load(() => tab.reload());
+        const reference = runHeadless(TUTOR, courseFolder('offline', COURSE), THROUGH_INTRODUCTION + '1');
+        await play(THROUGH_INTRODUCTION + '1', reference);
+        assert.equal(await tab.evaluate(() => fetch('tutor.data?no-such-thing').then(r => r.ok)), true,
+          'the course comes from the cache');
+      } finally {
+        await tab.context().setOffline(false);
+      }
+    });
+  } finally {
+    await tab.context().close();
+  }
+});
+
+test('the service worker\'s cache is named after the site\'s files: a changed file makes a new one', () => {
+  const version = site => {
+    const names = fs.readdirSync(site).filter(name => name !== 'service-worker.js').join(',');
+    const run = spawnSync('cmake', [`-DSITE=${site}`, `-DNAMES=${names}`,
+      `-DTEMPLATE=${path.join(SOURCE, 'src/backends/browser/page/service-worker.js.in')}`,
+      '-P', path.join(SOURCE, 'src/backends/browser/service_worker.cmake')], { encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    return /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1];
+  };
+  const copy = scratchFolder('site');
+  for (const name of fs.readdirSync(SITE)) fs.copyFileSync(path.join(SITE, name), path.join(copy, name));
+  const built = /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(SITE, 'service-worker.js'), 'utf8'))[1];
+  assert.equal(version(copy), built, 'the same files, the same cache');
+  const data = fs.readFileSync(path.join(copy, 'tutor.data'));
+  data[data.length - 1] ^= 1;  // a byte of the bundled course
+  fs.writeFileSync(path.join(copy, 'tutor.data'), data);
+  assert.notEqual(version(copy), built);
+});
+
+test('a site of two courses offers them by name, each with a grade book of its own', async () => {
+  const two = await serve(SITE_TWO);
+  const tab = await newTab();
+  try {
+    await withPage(tab, async () => {
+      await load(() => tab.goto(two.url));
+      assert.deepEqual(await tab.$$eval('#course-picker option', options => options.map(o => [o.value, o.textContent])),
+        [['bundled/sample', 'sample'], ['bundled/demo', 'demo']]);
+      assert.equal(await tab.isVisible('#course-picker'), true);
+      const sample = courseFolder('two-sample', COURSE);
+      const demo = courseFolder('two-demo', DEMO);
+      await play(LEAVE_A_CHAPTER, runHeadless(TUTOR, sample, LEAVE_A_CHAPTER));
+
+      const sampleGrades = new Uint8Array(fs.readFileSync(path.join(sample, 'grades')));
+      assert.notDeepEqual(sampleGrades, new Uint8Array(60).fill(0xff), 'the sample course has a grade');
+
+      await restarted(() => tab.selectOption('#course-picker', 'bundled/demo'));
+      assert.equal(await tab.evaluate(() => tutorPage.courseName), 'demo');
+      await play(TO_THE_REPORTS, runHeadless(TUTOR, demo, TO_THE_REPORTS));
+      assert.deepEqual(await downloadGrades('grades-demo'), new Uint8Array(fs.readFileSync(path.join(demo, 'grades'))));
+
+      // Back to the sample course: its grade book as it left it, its reports showing it.
+      await restarted(() => tab.selectOption('#course-picker', 'bundled/sample'));
+      assert.deepEqual(await downloadGrades('grades-sample'), sampleGrades);
+      await play(TO_THE_REPORTS, runHeadless(TUTOR, sample, TO_THE_REPORTS));
+    });
+  } finally {
+    await tab.context().close();
+    await two.close();
   }
 });

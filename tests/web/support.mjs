@@ -19,7 +19,8 @@ export function scratchFolder(name) {
 export function serve(root) {
   const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css',
-    '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+    '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
   };
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);

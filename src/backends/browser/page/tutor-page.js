@@ -1,10 +1,13 @@
-// The page around the tutor: the screen on the canvas, the console's text, the keyboard, and the
-// files — the course in use and its grades file, kept in the browser's storage (IndexedDB).
+// The page around the tutor: the screen on the canvas, the console's text, the keyboard (the
+// physical one and the keys on the screen), the page's language, and the files — the course in
+// use and its grades file, kept in the browser's storage (IndexedDB).
 //
-// The program (tutor.js) calls Module.page for everything it shows and waits for. Its files live
-// under /save, which is the browser's storage: /save/bundled holds the course packed with the
-// page, /save/loaded one that was loaded on the page, each with its own grades file; the file
-// /save/course-in-use says "loaded" while the loaded one is in use.
+// Each start of the tutor is a fresh instance of the program (createTutor, from tutor.js), which
+// calls Module.page for everything it shows and waits for; Start again begins another, and the
+// one before is left waiting for good. The files live under /save, which is the browser's
+// storage: /save/bundled/NAME for each course packed with the page, /save/loaded for one loaded
+// on the page (its name in /save/loaded-name), each folder with its own grades file; the file
+// /save/course-in-use says which is in use ("bundled/NAME" or "loaded").
 'use strict';
 
 (() => {
@@ -12,22 +15,54 @@
   const HEIGHT = 200;
   const COURSE_FILES = ['f_tab.dat', 'ftx1.que', 'ftx2.que', 'ftx3.que', 'ftx4.que', 'ftx5.que',
     'forward1.pic', 'wolf.pic', 'blank.pic', 'end.pic'];
-  const PACKED_COURSE = '/course';
+  const PACKED_COURSES = '/courses';
   const SAVE = '/save';
   const FOLDERS = { bundled: SAVE + '/bundled', loaded: SAVE + '/loaded' };
   const IN_USE = SAVE + '/course-in-use';
-  const GRADES_LIMIT = 4096;  // a grades file is 60 bytes; anything much larger is something else
+  const LOADED_NAME = SAVE + '/loaded-name';
+  const GRADES_SIZE = 60;
+  const GRADES_LIMIT = 1 << 20;  // larger than any file the tutor could take for its grades
+  const LANGUAGE_KEY = 'tutor-language';
+  const LONG_PAUSE = 400;  // milliseconds: a pause the status line speaks of
 
   const $ = id => document.getElementById(id);
   const canvas = $('screen');
   const context = canvas.getContext('2d', { alpha: false });
 
+  // The page's language: the one chosen on the page, else the browser's first of Hebrew and
+  // English, else Hebrew.
+  function storedLanguage() {
+    try {
+      return window.localStorage.getItem(LANGUAGE_KEY);
+    } catch (err) {
+      return null;  // storage the browser denies the page
+    }
+  }
+  function firstLanguage() {
+    const stored = storedLanguage();
+    if (TutorTexts.tables[stored]) return stored;
+    for (const tag of navigator.languages || [navigator.language || '']) {
+      const base = String(tag).toLowerCase().split('-')[0];
+      if (base === 'he' || base === 'iw') return 'he';
+      if (base === 'en') return 'en';
+    }
+    return 'he';
+  }
+  let language = firstLanguage();
+  const t = (key, values) => TutorTexts.text(TutorTexts.tables[language], key, values);
+
   function show(element, text) {
     element.textContent = text;
     element.hidden = text === '';
   }
-  function say(text) { $('status').textContent = text; }
-  function note(text) { $('files-note').textContent = text; }
+  // The page's texts where they stand, each held as its key and values so that a change of
+  // language says it again.
+  const spoken = new Map();
+  function speak(element, key = '', values = {}) {
+    spoken.set(element, { key, values });
+    show(element, key ? t(key, values) : '');
+  }
+  function note(key, values) { speak($('files-note'), key, values); }
 
   // The console: 80 columns by 25 rows, a cursor, and the old console's way with line ends.
   class TextConsole {
@@ -66,15 +101,31 @@
     }
   }
   const textConsole = new TextConsole();
+  // The console box stands only when it holds more than the start-up status.
+  function showConsole() {
+    const text = textConsole.text();
+    show($('console'), text.trim() === 'No error' ? '' : text);
+  }
 
-  let FS = null;
+  let Module = null;   // the program's instance in use
+  let FS = null;       // its files
+  let run = 0;         // the count of starts: an instance older than the last one is left waiting
   let wakeForKey = null;
   let syncing = Promise.resolve(true);
+  let carried = null;  // without the browser's storage, the files of /save from one start to the next
+  let bundledNames = [];
 
   function exists(path) {
     try {
       FS.stat(path);
       return true;
+    } catch (err) {
+      return false;
+    }
+  }
+  function isFile(path) {
+    try {
+      return FS.isFile(FS.stat(path).mode);
     } catch (err) {
       return false;
     }
@@ -86,21 +137,63 @@
     makeFolder(path);
     for (const name of FS.readdir(path)) if (name !== '.' && name !== '..') FS.unlink(path + '/' + name);
   }
+  function readText(path) { return isFile(path) ? FS.readFile(path, { encoding: 'utf8' }) : ''; }
+  function wholeCourse(folder) { return COURSE_FILES.every(name => isFile(folder + '/' + name)); }
+
+  // The files of a folder tree, {path: bytes}, and back.
+  function filesUnder(path, into = {}) {
+    for (const name of FS.readdir(path)) {
+      if (name === '.' || name === '..') continue;
+      const inner = path + '/' + name;
+      if (FS.isDir(FS.stat(inner).mode)) filesUnder(inner, into);
+      else into[inner] = FS.readFile(inner);
+    }
+    return into;
+  }
+  function writeFiles(files) {
+    for (const [path, bytes] of Object.entries(files)) {
+      let folder = '';
+      for (const part of path.split('/').slice(1, -1)) makeFolder(folder += '/' + part);
+      FS.writeFile(path, bytes);
+    }
+  }
+
+  // A name safe as a file name, of letters, digits, - and _.
+  function safeName(name) {
+    return String(name).normalize('NFC').replace(/[^\p{L}\p{N}_-]+/gu, '-').replace(/^-+|-+$/g, '').slice(0, 40) ||
+      'course';
+  }
 
   // Brings the storage up to date with the files (or, populating, the files with the storage).
   // One at a time, in the order asked.
   function sync(populate = false) {
-    const run = () => new Promise(resolve => {
-      FS.syncfs(populate, err => {
+    const fs = FS;
+    const once = () => new Promise(resolve => {
+      fs.syncfs(populate, err => {
         if (err) {
           page.storage = 'failed';
-          show($('messages'), ($('messages').textContent + '\nThe browser\'s storage failed: ' + err).trim());
+          speak($('notice'), 'storageFailed', { error: err });
         }
         resolve(!err);
       });
     });
-    syncing = syncing.then(run, run);
+    syncing = syncing.then(once, once);
     return syncing;
+  }
+
+  // The status line, in the pupil's words; the state as a word for tests.
+  const touchDevice = () => $('touch-keyboard').dataset.touch === 'yes';
+  function setState(state, values = {}) {
+    page.state = state;
+    speak($('status'), state === 'playing' && touchDevice() ? 'playingTouch' : state, values);
+  }
+  // Why the program stopped: the file its report names, and what its exit status means.
+  function stopCause(status) {
+    const report = $('messages').textContent;
+    const named = /input\/output error \d+ \([^)]*\): (\S+)/.exec(report);
+    const file = named ? named[1] : t('someFile');
+    const cause = t(`causes.${status}`, { file });
+    return cause === `causes.${status}` ? t('causes.other', { file }) : cause;
   }
 
   // What the program does, for the person at the page and for tests.
@@ -111,11 +204,17 @@
     saves: 0,          // files written to the storage
     storage: 'none',   // 'kept' once the browser's storage is in use
     course: null,      // 'bundled' or 'loaded'
+    courseName: null,  // the bundled course's name, or the loaded one's
     folder: null,
     running: false,
     status: null,      // the exit status, once the program has ended
+    state: 'loading',  // loading, playing, pause, ended, stopped, noScreen, cannotRun, starting
+    starts: 0,         // starts of the tutor on this page: 1 for the first
+    language: () => language,
 
     consoleText: () => textConsole.text(),
+    readFile: path => FS.readFile(path),
+    gradesName: () => `grades-${safeName(page.courseName)}`,
 
     async prepareFiles(fs, IDBFS) {
       FS = fs;
@@ -126,6 +225,7 @@
       } catch (err) {
         // storage the browser denies the page
       }
+      page.storage = 'none';
       if (indexedDBThere) {
         try {
           FS.mount(IDBFS, {}, SAVE);
@@ -134,21 +234,28 @@
           page.storage = 'failed';
         }
       }
-      if (page.storage !== 'kept')
-        show($('messages'), 'This browser keeps no storage for the page: the grades last only while it is open.');
-      const loaded = exists(IN_USE) && FS.readFile(IN_USE, { encoding: 'utf8' }) === 'loaded' &&
-        COURSE_FILES.every(name => exists(FOLDERS.loaded + '/' + name));
+      if (page.storage !== 'kept') {
+        speak($('notice'), 'noStorage');
+        if (carried) writeFiles(carried);
+      }
+      bundledNames = readText(PACKED_COURSES + '/list').split('\n').filter(Boolean);
+      keepOlderGrades();
+      const inUse = readText(IN_USE);
+      const loaded = inUse === 'loaded' && wholeCourse(FOLDERS.loaded);
+      const bundled = bundledNames.includes(inUse.replace(/^bundled\//, '')) ? inUse.replace(/^bundled\//, '')
+        : bundledNames[0];
       page.course = loaded ? 'loaded' : 'bundled';
-      page.folder = FOLDERS[page.course];
+      page.courseName = loaded ? readText(LOADED_NAME) || 'loaded' : bundled;
+      page.folder = loaded ? FOLDERS.loaded : FOLDERS.bundled + '/' + bundled;
+      makeFolder(FOLDERS.bundled);
       makeFolder(page.folder);
       if (!loaded)  // the course packed with this page, over whatever an older page left
         for (const name of COURSE_FILES)
-          FS.writeFile(page.folder + '/' + name, FS.readFile(PACKED_COURSE + '/' + name));
+          FS.writeFile(page.folder + '/' + name, FS.readFile(PACKED_COURSES + '/' + bundled + '/' + name));
       FS.chdir(page.folder);
-      $('course-name').textContent = loaded ? 'A course loaded on this page' : 'The bundled course';
-      $('bundled-course').hidden = !loaded;
+      showCourses();
       page.running = true;
-      say('Click the screen, then play with the keyboard.');
+      setState('playing');
     },
 
     openGraphics() {
@@ -166,6 +273,7 @@
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), WIDTH, HEIGHT), 0, 0);
       page.waits++;
       page.waiting = pause ? 'pause' : 'key';
+      if (!pause && page.state !== 'playing') setState('playing');
     },
     keyArrives() {
       return new Promise(resolve => { wakeForKey = resolve; });
@@ -176,6 +284,7 @@
     },
     pause(milliseconds) {
       page.trace.push('pause ' + milliseconds);
+      if (milliseconds >= LONG_PAUSE) setState('pause');
       return new Promise(resolve => setTimeout(() => {
         page.waiting = null;
         resolve();
@@ -184,13 +293,13 @@
 
     consoleWrite(text) {
       textConsole.write(text);
-      show($('console'), textConsole.text());
+      showConsole();
       return true;
     },
     consoleMoveCursor(column, row) { textConsole.moveCursor(column, row); },
     consoleClear() {
       textConsole.clear();
-      show($('console'), '');
+      showConsole();
     },
     diagnostic(line) {
       console.warn(line);
@@ -206,11 +315,78 @@
       page.running = false;
       page.waiting = null;
       page.status = status;
-      if (status === 0) say('The lesson is over. Reload the page to start again.');
-      else if (status === 1) say('The screen could not be opened.');
-      else say(`The tutor stopped with exit status ${status}. Reload the page to start again.`);
+      if (status === 0) setState('ended');
+      else if (status === 1) setState('noScreen');
+      else setState('stopped', { status, cause: stopCause(status) });
     },
   };
+
+  // The grades a page of one bundled course kept in /save/bundled itself belong to the first
+  // course now.
+  function keepOlderGrades() {
+    const first = FOLDERS.bundled + '/' + bundledNames[0];
+    if (!isFile(FOLDERS.bundled + '/f_tab.dat')) return;
+    makeFolder(first);
+    if (isFile(FOLDERS.bundled + '/grades') && !exists(first + '/grades'))
+      FS.rename(FOLDERS.bundled + '/grades', first + '/grades');
+    for (const name of [...COURSE_FILES, 'grades'])
+      if (isFile(FOLDERS.bundled + '/' + name)) FS.unlink(FOLDERS.bundled + '/' + name);
+  }
+
+  // The instance's way to the page: its waits come back only while it is the instance in use.
+  const ASYNC_CALLS = ['prepareFiles', 'keyArrives', 'pause', 'fileChanged'];
+  function bridgeFor(start) {
+    const forever = () => new Promise(() => {});
+    const current = () => start === run;
+    const bridge = Object.create(page);
+    for (const name of ASYNC_CALLS)
+      bridge[name] = (...args) => (current() ? page[name](...args).then(v => (current() ? v : forever())) : forever());
+    bridge.ended = status => { if (current()) page.ended(status); };
+    return bridge;
+  }
+
+  // Starts the tutor: a fresh instance of the program, which reads the files from the storage.
+  function startTutor() {
+    const start = ++run;
+    Object.assign(page, { waits: 0, waiting: null, trace: [], saves: 0, running: false, status: null });
+    page.starts++;
+    wakeForKey = null;
+    textConsole.clear();
+    showConsole();
+    show($('messages'), '');
+    speak($('notice'));
+    if (typeof createTutor !== 'function') {
+      setState('cannotRun');
+      return;
+    }
+    Module = {
+      page: bridgeFor(start),
+      print: text => console.log(text),
+      printErr: text => console.warn(text),
+      setStatus: () => {},
+      onAbort: what => {
+        if (start !== run) return;
+        page.running = false;
+        setState('cannotRun');
+        show($('messages'), String(what));
+      },
+    };
+    createTutor(Module);
+  }
+
+  // Starts again once what the last instance wrote is in the storage (or, with no storage, in
+  // hand for the next).
+  async function startAgain() {
+    page.running = false;
+    setState('starting');
+    if (FS) {
+      if (page.storage === 'kept') await sync();
+      else carried = filesUnder(SAVE);
+    }
+    FS = null;
+    page.folder = null;
+    startTutor();
+  }
 
   // The keyboard: the event's key and code names go to the program, which says what it took.
   const KEY_KEPT = 1;
@@ -247,11 +423,69 @@
   window.addEventListener('keyup', event => keyEvent(false, event));
   window.addEventListener('blur', () => { if (page.running) Module._tutor_keyboard_lost(); });
 
-  // The controls: another course, and the grades file out of the storage and back.
-  function restartWith(message) {
-    say(message);
-    page.running = false;
-    return sync().then(() => location.reload());
+  // A key on the screen is the key pressed and let go, as its key event names it.
+  function touchKey(key) {
+    const event = { key, code: '', target: null, preventDefault() {} };
+    keyEvent(true, event);
+    keyEvent(false, event);
+  }
+  const touchKeys = TutorTouchKeyboard.build($('touch-keyboard'), { press: touchKey, text: key => t(key) });
+  function showTouchKeyboard(shown) {
+    $('touch-keyboard').hidden = !shown;
+    $('show-keyboard').setAttribute('aria-pressed', String(shown));
+    document.body.classList.toggle('with-keys', shown);
+  }
+  // On a touch screen the keys stand from the start, or from the first touch.
+  function touchSeen() {
+    if (touchDevice()) return;
+    $('touch-keyboard').dataset.touch = 'yes';
+    showTouchKeyboard(true);
+    if (page.state === 'playing') setState('playing');
+  }
+  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) touchSeen();
+  window.addEventListener('touchstart', touchSeen, { passive: true, once: true });
+  $('show-keyboard').addEventListener('click', () => showTouchKeyboard($('touch-keyboard').hidden));
+
+  // The texts of the page in its language.
+  function applyLanguage() {
+    const table = TutorTexts.tables[language];
+    document.documentElement.lang = table.lang;
+    document.documentElement.dir = table.dir;
+    for (const element of document.querySelectorAll('[data-text]')) element.textContent = t(element.dataset.text);
+    for (const element of document.querySelectorAll('[data-text-label]'))
+      element.setAttribute('aria-label', t(element.dataset.textLabel));
+    const help = $('help');
+    help.textContent = '';
+    for (const paragraph of table.help) {
+      const p = document.createElement('p');
+      p.innerHTML = paragraph;  // the page's own texts, with their <kbd> marks
+      help.append(p);
+    }
+    touchKeys.relabel();
+    for (const [element, { key, values }] of spoken) speak(element, key, values);
+    if (page.course) showCourses();
+  }
+  $('language').addEventListener('click', () => {
+    language = language === 'he' ? 'en' : 'he';
+    try {
+      window.localStorage.setItem(LANGUAGE_KEY, language);
+    } catch (err) {
+      // the choice lasts while the page is open
+    }
+    applyLanguage();
+  });
+
+  // The courses: the bundled ones by name, and one loaded on the page.
+  function showCourses() {
+    const picker = $('course-picker');
+    const choices = bundledNames.map(name => ({ value: 'bundled/' + name, label: name }));
+    const loadedName = readText(LOADED_NAME) || 'loaded';
+    if (wholeCourse(FOLDERS.loaded)) choices.push({ value: 'loaded', label: t('loadedCourse', { name: loadedName }) });
+    picker.textContent = '';
+    for (const choice of choices) picker.append(new Option(choice.label, choice.value));
+    picker.value = page.course === 'loaded' ? 'loaded' : 'bundled/' + page.courseName;
+    picker.hidden = choices.length < 2;
+    $('course-name').textContent = picker.hidden ? choices.find(c => c.value === picker.value)?.label || '' : '';
   }
 
   async function loadCourse(fileList) {
@@ -263,6 +497,7 @@
       if (found.has(name)) twice.add(name);
       found.set(name, bytes);
     };
+    let courseName = '';
     for (const file of fileList) {
       const bytes = new Uint8Array(await file.arrayBuffer());
       if (/\.zip$/i.test(file.name)) {
@@ -270,60 +505,77 @@
         try {
           entries = await TutorZip.readZip(bytes);
         } catch (err) {
-          note(`${file.name} could not be read: ${err.message}.`);
+          const reason = err instanceof TutorZip.ZipError ? t(`zip.${err.reason}`, { entry: err.entry }) : String(err);
+          note('zipUnread', { name: file.name, reason });
           return;
         }
         for (const entry of entries) take(entry.name, entry.bytes);
-      } else take(file.name, bytes);
+        courseName = courseName || file.name.replace(/\.zip$/i, '');
+      } else {
+        take(file.name, bytes);
+        courseName = courseName || (file.webkitRelativePath || '').split('/').slice(-2, -1)[0] || '';
+      }
     }
     const missing = COURSE_FILES.filter(name => !found.has(name));
     if (missing.length) {
-      note(`That is not a whole course: ${missing.join(', ')} ${missing.length === 1 ? 'is' : 'are'} missing.`);
+      note('notWhole', { names: missing.join(', '), count: missing.length });
       return;
     }
     if (twice.size) {
-      note(`That is more than one course: ${[...twice].join(', ')} came twice.`);
+      note('twice', { names: [...twice].join(', ') });
       return;
     }
     // A new course begins a new grade book.
     emptyFolder(FOLDERS.loaded);
     for (const name of COURSE_FILES) FS.writeFile(FOLDERS.loaded + '/' + name, found.get(name));
+    FS.writeFile(LOADED_NAME, safeName(courseName || 'loaded'));
     FS.writeFile(IN_USE, 'loaded');
-    await restartWith('Starting the loaded course…');
+    await startAgain();
   }
 
   function downloadGrades() {
     const path = page.folder + '/grades';
     if (!exists(path)) {
-      note('There is no grades file yet: the tutor makes it after its title screen.');
+      note('noGrades');
       return;
     }
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
-    link.download = 'grades';
+    link.download = page.gradesName();
     document.body.append(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
-  async function restoreGrades(file) {
-    if (file.size === 0 || file.size > GRADES_LIMIT) {
-      note(`${file.name} is not a grades file (a grades file is 60 bytes).`);
+  // A file of another size than a grades file's is taken only when the pupil says so.
+  let heldGrades = null;
+  async function restoreGrades(file, confirmed = false) {
+    heldGrades = null;
+    $('restore-anyway').hidden = true;
+    if (file.size > GRADES_LIMIT) {
+      note('tooLarge', { name: file.name });
+      return;
+    }
+    if (file.size !== GRADES_SIZE && !confirmed) {
+      note('notGrades', { name: file.name, size: file.size });
+      heldGrades = file;
+      $('restore-anyway').hidden = false;
       return;
     }
     FS.writeFile(page.folder + '/grades', new Uint8Array(await file.arrayBuffer()));
-    await restartWith('Starting again with the restored grades…');
+    await startAgain();
   }
 
   function whenReady(action) {
     return (...args) => {
       if (!FS || !page.folder) {
-        note('The tutor is still loading.');
+        note('stillLoading');
         return;
       }
-      note('');
-      Promise.resolve(action(...args)).catch(err => note(String(err.message || err))).finally(() => canvas.focus());
+      note();
+      Promise.resolve(action(...args)).catch(err => show($('files-note'), String(err.message || err)))
+        .finally(() => canvas.focus({ preventScroll: true }));
     };
   }
 
@@ -337,23 +589,24 @@
     event.target.value = '';
     if (file) await restoreGrades(file);
   }));
+  $('restore-anyway').addEventListener('click', whenReady(() => heldGrades && restoreGrades(heldGrades, true)));
   $('download-grades').addEventListener('click', whenReady(downloadGrades));
-  $('bundled-course').addEventListener('click', whenReady(() => {
-    FS.writeFile(IN_USE, 'bundled');
-    return restartWith('Starting the bundled course…');
+  $('course-picker').addEventListener('change', whenReady(() => {
+    FS.writeFile(IN_USE, $('course-picker').value);
+    return startAgain();
   }));
-  canvas.addEventListener('pointerdown', () => canvas.focus());
+  $('start-again').addEventListener('click', () => {
+    note();
+    if (page.state !== 'loading' && page.state !== 'starting') startAgain().finally(() => canvas.focus({ preventScroll: true }));
+  });
+  canvas.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
+
+  // Kept for use without the network, and to be installed as an app.
+  if ('serviceWorker' in navigator && window.isSecureContext)
+    navigator.serviceWorker.register('service-worker.js').catch(err => console.warn('no service worker:', err));
 
   window.tutorPage = page;
-  window.Module = {
-    page,
-    print: text => console.log(text),
-    printErr: text => console.warn(text),
-    setStatus: text => { if (text && !page.running) say(text); },
-    onAbort: what => {
-      page.running = false;
-      say('The tutor could not run in this browser.');
-      show($('messages'), String(what));
-    },
-  };
+  applyLanguage();
+  setState('loading');
+  startTutor();
 })();

@@ -3,6 +3,16 @@
 'use strict';
 
 const TutorZip = (() => {
+  // What is wrong with an archive, as a reason the page puts into words (page-texts.js), and the
+  // entry it concerns.
+  class ZipError extends Error {
+    constructor(reason, entry = '') {
+      super(entry ? `${reason}: ${entry}` : reason);
+      this.reason = reason;
+      this.entry = entry;
+    }
+  }
+
   const END_OF_DIRECTORY = 0x06054b50;
   const DIRECTORY_ENTRY = 0x02014b50;
   const LOCAL_HEADER = 0x04034b50;
@@ -24,7 +34,7 @@ const TutorZip = (() => {
 
   async function inflateRaw(data) {
     if (typeof DecompressionStream !== 'function')
-      throw new Error('this browser cannot unpack compressed zip entries; load the files themselves');
+      throw new ZipError('noInflate');
     const stream = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
@@ -44,16 +54,16 @@ const TutorZip = (() => {
         break;
       }
     }
-    if (end < 0) throw new Error('it is not a zip archive');
+    if (end < 0) throw new ZipError('notZip');
     const count = u16(end + 10);
     const directorySize = u32(end + 12);
     let at = u32(end + 16);
-    if (count === 0xffff || at === 0xffffffff) throw new Error('zip archives of that size are not read here');
-    if (!inside(at, directorySize)) throw new Error('the zip archive is cut short');
+    if (count === 0xffff || at === 0xffffffff) throw new ZipError('tooLarge');
+    if (!inside(at, directorySize)) throw new ZipError('cutShort');
 
     const files = [];
     for (let i = 0; i < count; i++) {
-      if (!inside(at, 46) || u32(at) !== DIRECTORY_ENTRY) throw new Error('the zip archive\'s directory is damaged');
+      if (!inside(at, 46) || u32(at) !== DIRECTORY_ENTRY) throw new ZipError('directoryDamaged');
       const flags = u16(at + 8);
       const method = u16(at + 10);
       const crc = u32(at + 16);
@@ -62,14 +72,14 @@ const TutorZip = (() => {
       const nameLength = u16(at + 28);
       const next = at + 46 + nameLength + u16(at + 30) + u16(at + 32);
       const local = u32(at + 42);
-      if (!inside(at + 46, nameLength)) throw new Error('the zip archive\'s directory is damaged');
+      if (!inside(at + 46, nameLength)) throw new ZipError('directoryDamaged');
       const name = new TextDecoder(flags & 0x800 ? 'utf-8' : 'latin1').decode(bytes.subarray(at + 46, at + 46 + nameLength));
       at = next;
       if (name.endsWith('/')) continue;  // a folder
-      if (flags & 1) throw new Error(`${name} is encrypted`);
-      if (!inside(local, 30) || u32(local) !== LOCAL_HEADER) throw new Error(`the zip entry ${name} is damaged`);
+      if (flags & 1) throw new ZipError('encrypted', name);
+      if (!inside(local, 30) || u32(local) !== LOCAL_HEADER) throw new ZipError('entryDamaged', name);
       const start = local + 30 + u16(local + 26) + u16(local + 28);
-      if (!inside(start, packedSize)) throw new Error(`the zip entry ${name} is cut short`);
+      if (!inside(start, packedSize)) throw new ZipError('entryCutShort', name);
       const packed = bytes.subarray(start, start + packedSize);
       let content;
       if (method === 0) content = packed.slice();
@@ -77,14 +87,14 @@ const TutorZip = (() => {
         try {
           content = await inflateRaw(packed);
         } catch (err) {
-          throw new Error(`${name} could not be unpacked: ${err.message}`);
+          throw err instanceof ZipError ? err : new ZipError('entryDamaged', name);
         }
-      } else throw new Error(`${name} is packed in a way not read here (method ${method})`);
-      if (content.length !== size || crc32(content) !== crc) throw new Error(`${name} is damaged (its check sum differs)`);
+      } else throw new ZipError('method', name);
+      if (content.length !== size || crc32(content) !== crc) throw new ZipError('checksum', name);
       files.push({ name, bytes: content });
     }
     return files;
   }
 
-  return { readZip, crc32 };
+  return { readZip, crc32, ZipError };
 })();

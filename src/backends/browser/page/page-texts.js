@@ -1,0 +1,190 @@
+// Every text the page shows, one table a language: Hebrew first, English second. A text is a
+// string, where {name} stands for a value the page fills in, or a function of the values.
+'use strict';
+
+const TutorTexts = (() => {
+  const he = {
+    lang: 'he',
+    dir: 'rtl',
+    otherLanguage: 'English',
+    otherLanguageLabel: 'Switch the page to English',
+    title: 'מורה למתמטיקה',
+    screenLabel: 'מסך המורה',
+    consoleLabel: 'הודעות המורה',
+    messagesLabel: 'פירוט העצירה',
+    filesLabel: 'קורס וציונים',
+
+    loading: 'טוען את המורה…',
+    playing: 'תורך: הקלידו במקלדת (לחצו קודם על המסך).',
+    playingTouch: 'תורך: הקלידו במקשים שבדף.',
+    pause: 'רגע, המורה מראה משהו…',
+    ended: 'השיעור הסתיים. לחצו "התחלה מחדש" כדי להתחיל שוב.',
+    stopped: 'המורה נעצר: {cause}. (קוד יציאה {status})',
+    noScreen: 'לא ניתן לפתוח את המסך בדפדפן הזה.',
+    cannotRun: 'המורה אינו יכול לפעול בדפדפן הזה.',
+    starting: 'מתחיל מחדש…',
+
+    startAgain: 'התחלה מחדש',
+    showKeyboard: 'מקלדת על המסך',
+    course: 'קורס:',
+    loadedCourse: 'קורס שנטען: {name}',
+    loadCourse: 'טעינת קורס אחר…',
+    downloadGrades: 'הורדת קובץ הציונים',
+    restoreGrades: 'שחזור קובץ ציונים…',
+    restoreAnyway: 'לשחזר בכל זאת',
+
+    stillLoading: 'המורה עדיין נטען.',
+    noGrades: 'עדיין אין קובץ ציונים: המורה יוצר אותו אחרי מסך הפתיחה.',
+    notGrades: '{name} אינו קובץ ציונים: קובץ ציונים הוא הקובץ בן 60 הבתים שהמורה שומר ליד הקורס, ' +
+      'ובקובץ הזה {size} בתים. אפשר לשחזר אותו בכל זאת, והמורה יקרא ממנו מה שיש בו.',
+    tooLarge: '{name} אינו קובץ ציונים: קובץ ציונים הוא הקובץ בן 60 הבתים שהמורה שומר ליד הקורס.',
+    notWhole: ({ names, count }) => `זה אינו קורס שלם: ${count === 1 ? 'חסר' : 'חסרים'} ${names}.`,
+    twice: 'זה יותר מקורס אחד: {names} הגיעו פעמיים.',
+    zipUnread: 'לא ניתן לקרוא את {name}: {reason}.',
+    noStorage: 'הדפדפן הזה אינו שומר נתונים לדף: הציונים נשמרים רק כל עוד הדף פתוח.',
+    storageFailed: 'שמירת הנתונים בדפדפן נכשלה: {error}',
+
+    help: [
+      'בתפריט בוחרים בספרה אחת; תשובה מסתיימת ב-Enter, ו-Backspace מוחק. <kbd>q</kbd> במקום תשובה ' +
+        'יוצא מהפרק, <kbd>c</kbd> קונה רמז ב-5 נקודות. את סימן π מקלידים ב-Alt+239 במקשי המספרים ' +
+        'או במקש π שבמקלדת על המסך. Alt+Enter עובר למסך מלא.',
+      'קורס נטען מעשרת הקבצים שלו (f_tab.dat,‏ ftx1.que … ftx5.que,‏ forward1.pic,‏ wolf.pic,‏ ' +
+        'blank.pic,‏ end.pic) או מקובץ zip שלהם. הציונים נשמרים בדפדפן הזה, יומן ציונים לכל קורס.',
+    ],
+
+    keyLeave: 'q · יציאה מהפרק',
+    keyHint: 'c · רמז (5 נקודות)',
+    keySpace: 'רווח',
+    keyBackspace: 'מחיקה',
+    keyEnter: 'Enter',
+    keyLetters: 'abc',
+    keyLettersLabel: 'אותיות לטיניות',
+    keyLettersHebrew: 'אבג',
+    keyLettersHebrewLabel: 'אותיות עבריות',
+    keyboardLabel: 'מקלדת על המסך',
+
+    // Why the tutor stopped, by its exit status; {file} is the file named in the report.
+    causes: {
+      2: 'הקובץ {file} חסר בקורס',
+      3: 'התיקייה של {file} אינה קיימת',
+      4: 'יותר מדי קבצים פתוחים',
+      5: 'אין גישה לקובץ {file}: הוא לקריאה בלבד או שאינו קובץ',
+      100: 'הקובץ {file} קצר מדי: הוא פגום או קטוע',
+      101: 'לא ניתן לכתוב את {file}: האחסון מלא',
+      103: 'לא ניתן לפתוח את הקובץ {file}',
+      other: 'שגיאת קלט/פלט בקובץ {file}',
+    },
+    someFile: 'של הקורס',
+    zip: {
+      noInflate: 'הדפדפן הזה אינו פותח קבצים דחוסים; טענו את הקבצים עצמם',
+      notZip: 'זה אינו קובץ zip',
+      tooLarge: 'קובץ zip בגודל כזה אינו נקרא כאן',
+      cutShort: 'קובץ ה-zip קטוע',
+      directoryDamaged: 'תוכן העניינים של קובץ ה-zip פגום',
+      encrypted: '{entry} מוצפן',
+      entryDamaged: '{entry} פגום',
+      entryCutShort: '{entry} קטוע',
+      method: '{entry} דחוס בשיטה שאינה נקראת כאן',
+      checksum: '{entry} פגום (סכום הביקורת שלו שונה)',
+    },
+  };
+
+  const en = {
+    lang: 'en',
+    dir: 'ltr',
+    otherLanguage: 'עברית',
+    otherLanguageLabel: 'העברת הדף לעברית',
+    title: 'Mathematics tutor',
+    screenLabel: 'The tutor\'s screen',
+    consoleLabel: 'The tutor\'s console',
+    messagesLabel: 'Why the tutor stopped',
+    filesLabel: 'Course and grades',
+
+    loading: 'Loading the tutor…',
+    playing: 'Your turn: type on the keyboard (click the screen first).',
+    playingTouch: 'Your turn: type with the keys on the page.',
+    pause: 'A moment, the tutor is showing you something…',
+    ended: 'The lesson is over. Press "Start again" to play once more.',
+    stopped: 'The tutor stopped: {cause}. (exit status {status})',
+    noScreen: 'The screen could not be opened in this browser.',
+    cannotRun: 'The tutor could not run in this browser.',
+    starting: 'Starting again…',
+
+    startAgain: 'Start again',
+    showKeyboard: 'Keyboard on the screen',
+    course: 'Course:',
+    loadedCourse: 'Loaded course: {name}',
+    loadCourse: 'Load another course…',
+    downloadGrades: 'Download the grades file',
+    restoreGrades: 'Restore a grades file…',
+    restoreAnyway: 'Restore it all the same',
+
+    stillLoading: 'The tutor is still loading.',
+    noGrades: 'There is no grades file yet: the tutor makes it after its title screen.',
+    notGrades: '{name} is not a grades file: a grades file is the 60-byte file the tutor keeps beside the ' +
+      'course, and this one has {size} bytes. You may restore it all the same; the tutor reads what it holds.',
+    tooLarge: '{name} is not a grades file: a grades file is the 60-byte file the tutor keeps beside the course.',
+    notWhole: ({ names, count }) => `That is not a whole course: ${names} ${count === 1 ? 'is' : 'are'} missing.`,
+    twice: 'That is more than one course: {names} came twice.',
+    zipUnread: '{name} could not be read: {reason}.',
+    noStorage: 'This browser keeps no storage for the page: the grades last only while it is open.',
+    storageFailed: 'The browser\'s storage failed: {error}',
+
+    help: [
+      'Menus take one digit; an answer ends with Enter, Backspace erases; <kbd>q</kbd> as the answer ' +
+        'leaves the chapter, <kbd>c</kbd> buys a hint for 5 points. The sign of pi is Alt+239 on the keypad, ' +
+        'or the π key of the keyboard on the screen. Alt+Enter switches to full screen.',
+      'A course is loaded as its ten files (f_tab.dat, ftx1.que … ftx5.que, forward1.pic, wolf.pic, ' +
+        'blank.pic, end.pic) or as a zip of them. The grades are kept in this browser, one grade book for ' +
+        'each course.',
+    ],
+
+    keyLeave: 'q · leave the chapter',
+    keyHint: 'c · buy a hint (5 points)',
+    keySpace: 'space',
+    keyBackspace: 'erase',
+    keyEnter: 'Enter',
+    keyLetters: 'abc',
+    keyLettersLabel: 'Latin letters',
+    keyLettersHebrew: 'אבג',
+    keyLettersHebrewLabel: 'Hebrew letters',
+    keyboardLabel: 'Keyboard on the screen',
+
+    causes: {
+      2: '{file} is missing from the course',
+      3: 'the folder of {file} is missing',
+      4: 'too many files are open',
+      5: '{file} cannot be used: it is read-only or not a file',
+      100: '{file} is too short: it is damaged or cut short',
+      101: '{file} could not be written: the storage is full',
+      103: '{file} could not be opened',
+      other: 'an input/output error in {file}',
+    },
+    someFile: 'a file of the course',
+    zip: {
+      noInflate: 'this browser cannot unpack compressed zip entries; load the files themselves',
+      notZip: 'it is not a zip archive',
+      tooLarge: 'zip archives of that size are not read here',
+      cutShort: 'the zip archive is cut short',
+      directoryDamaged: 'the zip archive\'s directory is damaged',
+      encrypted: '{entry} is encrypted',
+      entryDamaged: 'the zip entry {entry} is damaged',
+      entryCutShort: 'the zip entry {entry} is cut short',
+      method: '{entry} is packed in a way not read here',
+      checksum: '{entry} is damaged (its check sum differs)',
+    },
+  };
+
+  const tables = { he, en };
+
+  // The text of a key in a table (a dotted path for the nested ones), with its values filled in.
+  function text(table, key, values = {}) {
+    let entry = table;
+    for (const part of key.split('.')) entry = entry === undefined ? undefined : entry[part];
+    if (typeof entry === 'function') return entry(values);
+    if (typeof entry !== 'string') return key;
+    return entry.replace(/\{(\w+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
+  }
+
+  return { tables, text };
+})();
