@@ -43,6 +43,9 @@ public:
     int NextKey() override;
     void Pause(int milliseconds) override;
     [[noreturn]] void Exit(int status) override;
+    // The display went away under the window: the program ends at once, as when the window is
+    // closed, and touches nothing more of SDL or of the display.
+    [[noreturn]] void LoseDisplay();
 
 private:
     // There is no window to be had: why, and how to play without one.
