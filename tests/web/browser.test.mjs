@@ -708,23 +708,76 @@ test('after the first visit the page and its course start with no network; the p
   }
 });
 
-test('the service worker\'s cache is named after the site\'s files: a changed file makes a new one', () => {
-  const version = site => {
-    const names = fs.readdirSync(site).filter(name => name !== 'service-worker.js').join(',');
-    const run = spawnSync('cmake', [`-DSITE=${site}`, `-DNAMES=${names}`,
-      `-DTEMPLATE=${path.join(SOURCE, 'src/backends/browser/page/service-worker.js.in')}`,
-      '-P', path.join(SOURCE, 'src/backends/browser/service_worker.cmake')], { encoding: 'utf8' });
-    assert.equal(run.status, 0, run.stderr);
-    return /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1];
-  };
+// Until what the page works out (maybe asynchronously) holds.
+async function until(tab, predicate, arg) {
+  const deadline = Date.now() + WAIT.timeout;
+  while (!(await tab.evaluate(predicate, arg))) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${predicate}`);
+    await new Promise(done => setTimeout(done, WAIT.polling));
+  }
+}
+
+// The cache the service worker of a site keeps its files in.
+function cacheName(site) {
+  return /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1];
+}
+
+// Writes the service worker of a site's folder as the build does; returns its cache's name.
+function writeServiceWorker(site) {
+  const names = fs.readdirSync(site).filter(name => name !== 'service-worker.js').join(',');
+  const run = spawnSync('cmake', [`-DSITE=${site}`, `-DNAMES=${names}`,
+    `-DTEMPLATE=${path.join(SOURCE, 'src/backends/browser/page/service-worker.js.in')}`,
+    '-P', path.join(SOURCE, 'src/backends/browser/service_worker.cmake')], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return cacheName(site);
+}
+
+function copySite() {
   const copy = scratchFolder('site');
   for (const name of fs.readdirSync(SITE)) fs.copyFileSync(path.join(SITE, name), path.join(copy, name));
-  const built = /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(SITE, 'service-worker.js'), 'utf8'))[1];
-  assert.equal(version(copy), built, 'the same files, the same cache');
+  return copy;
+}
+
+test('the service worker\'s cache is named after the site\'s files: a changed file makes a new one', () => {
+  const copy = copySite();
+  const built = cacheName(SITE);
+  assert.equal(writeServiceWorker(copy), built, 'the same files, the same cache');
   const data = fs.readFileSync(path.join(copy, 'tutor.data'));
   data[data.length - 1] ^= 1;  // a byte of the bundled course
   fs.writeFileSync(path.join(copy, 'tutor.data'), data);
-  assert.notEqual(version(copy), built);
+  assert.notEqual(writeServiceWorker(copy), built);
+});
+
+test('a new build of the site replaces the files the browser keeps; the next start is of the new version', async () => {
+  const copy = copySite();
+  const site = await serve(copy);
+  const tab = await newTab();
+  await tab.addInitScript(() => { window.startedControlled = Boolean(navigator.serviceWorker.controller); });
+  const kept = () => tab.evaluate(() => caches.keys());
+  try {
+    await withPage(tab, async () => {
+      await load(() => tab.goto(site.url));
+      await until(tab, async () => (await caches.keys()).length === 1 && Boolean(navigator.serviceWorker.controller));
+      assert.deepEqual(await kept(), [cacheName(copy)]);
+      // A visit after the first: the page comes from the service worker.
+      for (let visit = 0; visit < 3 && !(await tab.evaluate(() => window.startedControlled)); visit++)
+        await load(() => tab.reload());
+      assert.equal(await tab.evaluate(() => window.startedControlled), true);
+
+      fs.appendFileSync(path.join(copy, 'tutor.css'), '\n#help { outline-offset: 7px; }\n');
+      const next = writeServiceWorker(copy);
+      await load(() => tab.reload());
+      await tab.waitForFunction(() => tutorPage.newVersion(), null, WAIT);
+      await until(tab, name => caches.keys().then(names => names.join() === name), next);
+      // Start again loads the page of the new version.
+      await load(() => tab.click('#start-again'));
+      assert.equal(await tab.evaluate(() => getComputedStyle(document.getElementById('help')).outlineOffset), '7px');
+      assert.equal(await tab.evaluate(() => tutorPage.newVersion()), false);
+    });
+  } finally {
+    await tab.context().close();
+    await site.close();
+  }
 });
 
 test('a site of two courses offers them by name, each with a grade book of its own', async () => {

@@ -48,8 +48,8 @@ const TutorTexts = (() => {
       'בתפריט בוחרים בספרה אחת; תשובה מסתיימת ב-Enter, ו-Backspace מוחק. <kbd>q</kbd> במקום תשובה ' +
         'יוצא מהפרק, <kbd>c</kbd> קונה רמז ב-5 נקודות. את סימן π מקלידים ב-Alt+239 במקשי המספרים ' +
         'או במקש π שבמקלדת על המסך. Alt+Enter עובר למסך מלא.',
-      'קורס נטען מעשרת הקבצים שלו (f_tab.dat,‏ ftx1.que … ftx5.que,‏ forward1.pic,‏ wolf.pic,‏ ' +
-        'blank.pic,‏ end.pic) או מקובץ zip שלהם. הציונים נשמרים בדפדפן הזה, יומן ציונים לכל קורס.',
+      'קורס נטען מעשרת הקבצים שלו (<span dir="ltr">f_tab.dat, ftx1.que … ftx5.que, forward1.pic, wolf.pic, ' +
+        'blank.pic, end.pic</span>) או מקובץ zip שלהם. הציונים נשמרים בדפדפן הזה, יומן ציונים לכל קורס.',
     ],
 
     keyLeave: 'q · יציאה מהפרק',

@@ -210,6 +210,7 @@
     status: null,      // the exit status, once the program has ended
     state: 'loading',  // loading, playing, pause, ended, stopped, noScreen, cannotRun, starting
     starts: 0,         // starts of the tutor on this page: 1 for the first
+    newVersion: () => newVersion,  // a new version of the site has taken over: the next start reloads
     language: () => language,
 
     consoleText: () => textConsole.text(),
@@ -256,6 +257,7 @@
       showCourses();
       page.running = true;
       setState('playing');
+      keepOffline();
     },
 
     openGraphics() {
@@ -385,7 +387,8 @@
     }
     FS = null;
     page.folder = null;
-    startTutor();
+    if (newVersion) location.reload();
+    else startTutor();
   }
 
   // The keyboard: the event's key and code names go to the program, which says what it took.
@@ -601,9 +604,33 @@
   });
   canvas.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
 
-  // Kept for use without the network, and to be installed as an app.
-  if ('serviceWorker' in navigator && window.isSecureContext)
-    navigator.serviceWorker.register('service-worker.js').catch(err => console.warn('no service worker:', err));
+  // Kept for use without the network, and to be installed as an app. Asked once the program
+  // and its course are loaded: a new version of the site then takes over at once, and the next
+  // start is a reload of the page, so that the page never joins files of two versions.
+  const offline = 'serviceWorker' in navigator && window.isSecureContext;
+  let newVersion = false;
+  let offlineAsked = false;
+  let leaving = false;  // a page on its way out asks no new version to take over
+  if (offline) {
+    let controller = navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (controller) newVersion = true;  // not the first visit's own worker taking the page
+      controller = navigator.serviceWorker.controller;
+    });
+    window.addEventListener('pagehide', () => { leaving = true; });
+  }
+  function keepOffline() {
+    if (offlineAsked || !offline) return;
+    offlineAsked = true;
+    const takeOver = worker => { if (worker && !leaving) worker.postMessage('take-over'); };
+    navigator.serviceWorker.register('service-worker.js').then(registration => {
+      takeOver(registration.waiting);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => { if (worker.state === 'installed') takeOver(worker); });
+      });
+    }).catch(err => console.warn('no service worker:', err));
+  }
 
   window.tutorPage = page;
   applyLanguage();
