@@ -33,7 +33,8 @@ import re
 import sys
 from fractions import Fraction
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# After this folder, so that its own verify_subject_N.py are found before the sample course's.
+sys.path.append(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from course_checks import course_from_arguments, fmt_num, normal_form  # noqa: E402,F401
 
 # The question that stands in a chapter still to be written, exactly as the course has it.
