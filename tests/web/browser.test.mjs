@@ -484,7 +484,7 @@ test('Start again restarts the tutor without a reload, also in a pause, and the 
 
 // A lesson on the keys on the screen: every character, digit and sign kind, the final letters,
 // Backspace and Enter, the hint (c) and leaving the chapter (q) by their own keys.
-const TOUCH_LESSON = THROUGH_INTRODUCTION + '11שa∩(2^3)-1*4/5=.,+ךםןףץ<Backspace><Enter><Enter>c<Enter><Enter>zy<Enter>' +
+const TOUCH_LESSON = THROUGH_INTRODUCTION + '11שaπ(2^3)-1*4/5=.,+ךםןףץ<Backspace><Enter><Enter>c<Enter><Enter>zy<Enter>' +
   '<Enter>q<Enter>';
 const TOUCH_COMMANDS = { q: 'keyLeave', c: 'keyHint' };
 
@@ -511,7 +511,7 @@ test('the keys on the screen play a lesson by touch alone, as the keyboard does;
       assert.deepEqual([...hebrew].sort(), [...'אבגדהוזחטיךכלםמןנסעףפץצקרשת']);
       assert.equal((await tab.$$eval('#touch-keyboard [data-group=latin] [data-key]', keys => keys.map(k => k.dataset.key)))
         .sort().join(''), 'abcdefghijklmnopqrstuvwxyz');
-      assert.equal(await tab.textContent('#touch-keyboard [data-key="∩"]'), 'π');
+      assert.equal(await tab.textContent('#touch-keyboard [data-key="π"]'), 'π');
       assert.equal(await tab.textContent('#touch-keyboard [data-text=keyLeave]'), 'q · leave the chapter');
       assert.equal(await tab.textContent('#touch-keyboard [data-text=keyHint]'), 'c · buy a hint (5 points)');
 

@@ -6,9 +6,8 @@
 'use strict';
 
 const TutorTouchKeyboard = (() => {
-  // The course's sign of pi is code 0xEF of the code page, the character ∩: the key labelled π
-  // types that character, as Alt+239 does.
-  const PI = { key: '∩', label: 'π' };
+  // The course's sign of pi, code 0xEF: the key π, as a keyboard's π, Alt+P or Alt+239 give it.
+  const PI = 'π';
   const ROWS = {
     common: [
       ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0'],
@@ -42,7 +41,7 @@ const TutorTouchKeyboard = (() => {
     if (key.text) element.dataset.text = key.text;
     if (key.text && key.label) element.dataset.label = key.label;
     if (key.wide) element.style.flexGrow = key.wide;
-    if (!key.text) element.textContent = key.label || key.key;  // those with a text get it from relabel()
+    if (!key.text) element.textContent = key.key;  // those with a text get it from relabel()
     return element;
   }
 
