@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include "fixture_course.h"
+#include "gradebook/grade_tables.h"
 #include "screen/palette.h"
 
 namespace tutor::testing {
@@ -29,18 +31,6 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "/dev
 }
 
 int Shell(const std::string& command) { return std::system(command.c_str()); }
-
-// Waits for a process to end; its exit status, or -1 after the time is up.
-int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-}
 
 std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path);
@@ -124,10 +114,23 @@ protected:
             if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) && !Exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 display_ = ":" + std::to_string(n);
         ASSERT_FALSE(display_.empty());
+        ASSERT_NO_FATAL_FAILURE(StartDisplay());
+        ::setenv("DISPLAY", display_.c_str(), 1);
+    }
+    void StartDisplay() {
         xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", ScreenSize(), "-nolisten", "tcp", "-noreset"});
         ASSERT_GT(xvfb_, 0);
         ASSERT_TRUE(WaitUntil([&] { return Exists("/tmp/.X11-unix/X" + display_.substr(1)); }, 10s));
-        ::setenv("DISPLAY", display_.c_str(), 1);
+        ASSERT_EQ(::waitpid(xvfb_, nullptr, WNOHANG), 0) << "Xvfb could not take " << display_;
+    }
+    // The X server ends as if it crashed: its clients' connections are cut. Its lock file stays,
+    // so that no other test takes the display before it is started again; a new server replaces a
+    // lock whose process is gone.
+    void KillDisplay() {
+        ::kill(xvfb_, SIGKILL);
+        ::waitpid(xvfb_, nullptr, 0);
+        xvfb_ = -1;
+        ::unlink(("/tmp/.X11-unix/X" + display_.substr(1)).c_str());
     }
     void TearDown() override {
         if (tutor_ > 0) {
@@ -137,10 +140,23 @@ protected:
         if (xvfb_ > 0) {
             ::kill(xvfb_, SIGTERM);
             ::waitpid(xvfb_, nullptr, 0);
+        } else if (!display_.empty()) {
+            ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());  // a killed server's
         }
     }
     virtual const char* ScreenSize() const { return "1024x768x24"; }
     void Xdotool(const std::string& arguments) { ASSERT_EQ(Shell("xdotool " + arguments), 0) << arguments; }
+    void KeyboardLayout(const std::string& layout) { ASSERT_EQ(Shell("setxkbmap -layout " + layout), 0) << layout; }
+
+    // Waits until the tutor has taken `count` keys in all, as its trace tells.
+    void AwaitKeysTaken(const std::string& trace, int count) {
+        const auto taken = [&] {
+            int keys = 0;
+            for (const std::string& line : Lines(trace)) keys += line.rfind("key ", 0) == 0;
+            return keys;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return taken() >= count; }, 20s)) << taken() << " keys of " << count << " taken";
+    }
 
     Geometry WindowGeometry() const {
         Geometry g;
@@ -182,10 +198,10 @@ protected:
         OpenTutor(dir_.path(), {"--trace", dir_.file("trace")}, dir_.file("out"));
     }
 
-    // Waits for the tutor to end: its exit status, or -1 after the time is up.
+    // Waits for the tutor to end: its exit status, or 128 + SIGKILL when it was killed at the time limit.
     int TutorEnds(std::chrono::milliseconds limit) {
-        const int status = WaitFor(tutor_, limit);
-        if (status >= 0) tutor_ = -1;
+        const int status = WaitForEnd(tutor_, static_cast<int>(limit.count()));
+        tutor_ = -1;
         return status;
     }
 
@@ -280,6 +296,66 @@ TEST_F(WindowTest, AltAndADecimalCodeOnTheKeypadTypeThatCode) {
     EXPECT_EQ(events[3], "key 239");
 }
 
+// The grade of chapter 1.1 in a grades file: its second word.
+int FirstChapterGrade(const std::vector<std::uint8_t>& grades) {
+    return grades.size() < 4 ? -1 : static_cast<std::int16_t>(grades[2] | grades[3] << 8);
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST_F(WindowTest, ThePiSignIsTypedWithAltPOnEveryLayoutAndAsThePiOfTheKeyboard) {
+    // Each answer of chapter 1.1 holds a pi sign typed another way, one the code page's own pi.
+    FixtureCourse course;
+    course.question(1, 1, 1).answer = "2\xEF";   // 2, Alt+P
+    course.question(1, 1, 2).answer = "\xEF/2";  // the P key of a Greek layout, which types π; /2
+    course.question(1, 1, 3).answer = "\xE3";    // Alt and 2 2 7 on the keypad
+    course.question(1, 1, 4).answer = "4\xEF";   // 4, Alt+P with a Hebrew layout: the P key's place
+    course.question(1, 1, 5).answer = "\xEF";    // π typed as a character, wherever the keyboard has it
+    course.WriteTo(dir_.path());
+    TempDir headless_dir;
+    course.WriteTo(headless_dir.path());
+    // After the chapter: back to the subjects, the subject's report, leave, the overall report and
+    // the end picture.
+    const std::string after = "5 6  ";
+    const RunResult headless =
+        RunTutor(headless_dir.path(),
+                 "   112\xCF\x80<Enter>\xCF\x80/2<Enter><227><Enter>4\xCF\x80<Enter>\xCF\x80<Enter>" + after);
+    ASSERT_EQ(headless.exit_status, 0) << headless.err;
+    ASSERT_EQ(FirstChapterGrade(ReadBytes(headless_dir.file("grades"))), 100) << "every answer right";
+
+    const std::string trace = dir_.file("trace");
+    ASSERT_NO_FATAL_FAILURE(OpenTutor(dir_.path(), {"--trace", trace}, dir_.file("out")));
+    // A layout is changed back only once the key typed with it is taken: the tutor reads a key by
+    // the layout in force when it takes the key's event.
+    Xdotool("key --delay 30 space space space 1 1 2 alt+p Return");
+    ASSERT_NO_FATAL_FAILURE(AwaitKeysTaken(trace, 8));
+    KeyboardLayout("gr");
+    Xdotool("key 33");  // the key of P
+    ASSERT_NO_FATAL_FAILURE(AwaitKeysTaken(trace, 9));
+    KeyboardLayout("us");
+    Xdotool("key --delay 30 slash 2 Return");
+    Xdotool("keydown Alt_L key --delay 30 KP_2 KP_2 KP_7 keyup Alt_L key Return 4");
+    ASSERT_NO_FATAL_FAILURE(AwaitKeysTaken(trace, 15));
+    KeyboardLayout("il");
+    Xdotool("key alt+33");
+    ASSERT_NO_FATAL_FAILURE(AwaitKeysTaken(trace, 16));
+    KeyboardLayout("us");
+    Xdotool("key Return");
+    // A character the layout lacks: xdotool gives a spare key its symbol and presses that.
+    ASSERT_EQ(Shell("LC_ALL=C.UTF-8 xdotool type \xCF\x80"), 0);
+    Xdotool("key --delay 30 Return 5 space 6 space space");
+    EXPECT_EQ(TutorEnds(30s), 0);
+
+    // Each way typed the one code, nothing more: Alt+P not its letter too, nor π twice.
+    const std::vector<std::string> events = Lines(trace);
+    EXPECT_EQ(Count(events, "key 239"), 4);
+    EXPECT_EQ(Count(events, "key 227"), 1);
+    EXPECT_EQ(events, headless.trace);
+    EXPECT_EQ(ReadBytes(dir_.file("grades")), ReadBytes(headless_dir.file("grades")));
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
     ASSERT_NO_FATAL_FAILURE(OpenOnFixtureCourse());
     // Past the title, the grades file is made; then the program is told to stop.
@@ -290,6 +366,53 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
     EXPECT_EQ(ReadFile(dir_.file("out")), "No error");
     EXPECT_EQ(ReadBytes(dir_.file("grades")), std::vector<std::uint8_t>(60, 0xFF))
         << "what start-up made, nothing more";
+}
+
+TEST_F(WindowTest, AWindowWhoseDisplayGoesAwayEndsAtOnceAsAClosedOneDoes) {
+    // At the subject menu after chapter 1.1 was left with q, its grade 0 saved when the subject was
+    // left; or in the pause after subject 1 is chosen, the grades file as start-up made it.
+    const struct {
+        const char* name;
+        std::string keys;
+        const char* waiting;  // the program's last event when the end comes: "key" or "pause"
+        bool display_goes;    // or the program is sent SIGTERM
+        int chapter_grade;
+    } cases[] = {
+        {"the display goes while the program waits for a key", "   11q<Enter>5 ", "key", true, 0},
+        {"the display goes in a pause", "   1", "pause", true, NoGrade},
+        {"SIGTERM in a pause", "   1", "pause", false, NoGrade},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir window_dir, headless_dir;
+        FixtureCourse().WriteTo(window_dir.path());
+        FixtureCourse().WriteTo(headless_dir.path());
+        const RunResult headless = RunTutor(headless_dir.path(), c.keys);
+        ASSERT_EQ(headless.exit_status, 120) << headless.err;
+        ASSERT_EQ(headless.trace.back().rfind(c.waiting, 0), 0u) << headless.trace.back();
+
+        WriteText(window_dir.file("keys"), c.keys);
+        const std::string trace = window_dir.file("trace");
+        const std::string out = window_dir.file("out");
+        ASSERT_NO_FATAL_FAILURE(OpenTutor(window_dir.path(), {"--keys", "keys", "--trace", trace}, out));
+        ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(headless.trace.size()); }, 20s));
+        if (c.display_goes)
+            KillDisplay();
+        else
+            ::kill(tutor_, SIGTERM);
+        EXPECT_EQ(TutorEnds(5s), 130);
+        EXPECT_EQ(ReadFile(out), "No error");
+        EXPECT_EQ(ReadFile(out + ".err"), c.display_goes ? "tutor: the window's display " + display_ +
+                                                               " went away; the program ends as when its window "
+                                                               "is closed\n"
+                                                         : "");
+        EXPECT_EQ(FirstChapterGrade(ReadBytes(window_dir.file("grades"))), c.chapter_grade);
+        EXPECT_EQ(ReadBytes(window_dir.file("grades")), ReadBytes(headless_dir.file("grades")));
+        EXPECT_EQ(Lines(trace), headless.trace);
+        if (xvfb_ < 0) {
+            ASSERT_NO_FATAL_FAILURE(StartDisplay());
+        }
+    }
 }
 
 TEST_F(WindowTest, TheTitleNamesTheProgramAndTheCourseFolder) {

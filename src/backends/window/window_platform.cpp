@@ -109,13 +109,24 @@ int KeypadDigit(SDL_Scancode scancode) {
     return -1;
 }
 
+// The Latin letter a key stands for: the layout's own, or where the layout gives the key a letter
+// of another script (Hebrew, Greek), the letter of the key's place, so that Alt+P and Ctrl letters
+// work there too. A key with another ASCII character (the comma of a French layout) has none.
+char LetterOf(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return static_cast<char>('a' + (key.sym - SDLK_a));
+    if (key.sym >= 0x80 && (key.sym & SDLK_SCANCODE_MASK) == 0 && key.scancode >= SDL_SCANCODE_A &&
+        key.scancode <= SDL_SCANCODE_Z)
+        return static_cast<char>('a' + (key.scancode - SDL_SCANCODE_A));
+    return 0;
+}
+
 // A key of the window's keyboard; its characters come apart, as text input.
 KeyEvent EventOf(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
     KeyEvent out;
     out.key = KeyOf(key.sym);
     out.keypad_digit = KeypadDigit(key.scancode);
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z) out.letter = static_cast<char>('a' + (key.sym - SDLK_a));
+    out.letter = LetterOf(key);
     out.ctrl = (key.mod & KMOD_CTRL) != 0;
     out.alt = (key.mod & KMOD_ALT) != 0;
     out.repeat = event.repeat != 0;
