@@ -47,6 +47,23 @@ CHANGES = [
     ("2.4.2", "x < 360°", "x ≤ 360°"),
     ("2.4.4", "`tan(x) = √3`", "`tan(x) = 1`"),
     ("2.4.5", "`cos(2x) = sin(x)`", "`cos(2x) = cos(x)`"),
+    # Subject 4: a coordinate, a ratio or an angle that changes the result; a change that
+    # leaves a length a root or an angle not whole; the words naming a median's side, a
+    # coordinate plane and which vector is projected on which
+    ("4.1.1", "`u + 2v`", "`u + 3v`"),
+    ("4.1.2", "`C(4, 0, 5)`", "`C(4, 1, 5)`"),
+    ("4.1.3", "לצלע `AB`", "לצלע `AC`"),
+    ("4.1.4", "`v = (-6, 9, b)`", "`v = (-4, 9, b)`"),
+    ("4.1.5", "`AP : PB = 2 : 1`", "`AP : PB = 1 : 2`"),
+    ("4.2.2", "`v = (1, -1, 1)`", "`v = (1, 1, 1)`"),
+    ("4.2.4", "של `u` על `v`", "של `v` על `u`"),
+    ("4.2.5", "`120°`", "`60°`"),
+    ("4.3.1", "ה-`xy`", "ה-`xz`"),
+    ("4.3.3", "s(1, 1, -4)", "s(1, 1, 4)"),
+    ("4.3.5", "`x = (0, m, 3)", "`x = (0, m, 2)"),
+    ("4.4.1", "`B(1, 3, 1)`", "`B(1, 3, 2)`"),
+    ("4.4.2", "`2x + y - z = -1`", "`2x + y + z = -1`"),
+    ("4.4.5", "t(1, 3, -2)", "t(1, 3, 2)"),
     # Subject 5: a number or a sign that changes the result; the kind of number asked for
     # (purely imaginary, negative real), the part a root is chosen by, the conjugate and the
     # real coefficients the computation rests on; a sum formula, a step or a divisor that no

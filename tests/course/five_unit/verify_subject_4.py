@@ -1,0 +1,433 @@
+#!/usr/bin/env python3
+"""Recomputes the answers of subject 4 of the 5-unit course, vectors in space, from the
+questions' own texts.
+
+    python3 verify_subject_4.py COURSE.toml
+
+Vectors, points, lines `x = (a, b, c) + t(d, e, f)` and planes `ax + by + cz = d` are read
+from the sentences and computed with exactly, in Fractions: systems of equations are solved
+by elimination, and a length is exact only when it is the root of a square, since the pupil
+types a number. An angle is found from its cosine or sine and must be a whole number of
+degrees. An answer a form of the text cannot state without doubt (a plane whose coefficients
+are 0, 1 or fractions; a length that is a root) fails the check rather than the pupil.
+Exit status 1 when anything is wrong.
+"""
+
+import math
+import re
+import sys
+from fractions import Fraction as F
+
+sys.dont_write_bytecode = True  # the checks run in the source tree: no __pycache__ beside them
+from five_checks import CheckFailed, evaluate, fmt_num, run_subject  # noqa: E402
+
+N = r"(-?\d+)"
+VECTOR = r"\(" + N + r", " + N + r", " + N + r"\)"
+LINE = r"x = " + VECTOR + r" \+ [ts]" + VECTOR
+PLANE = r"([-\dxyz +]+?) = " + N
+POINT_FORM = r"כתבו את התשובה בצורה \(x, y, z\)\."
+DEGREES_FORM = r"כתבו במעלות, מספר בלבד\."
+
+
+# --------------------------------------------------------------------------
+# Vectors, exactly
+
+def vector(*parts):
+    return tuple(F(p) for p in parts)
+
+
+def add(u, v):
+    return tuple(a + b for a, b in zip(u, v))
+
+
+def sub(u, v):
+    return tuple(a - b for a, b in zip(u, v))
+
+
+def scale(k, u):
+    return tuple(k * a for a in u)
+
+
+def dot(u, v):
+    return sum(a * b for a, b in zip(u, v))
+
+
+def parallel(u, v):
+    """Whether u and v have one direction (or one of them is 0)."""
+    return all(u[i] * v[j] == u[j] * v[i] for i in range(3) for j in range(3))
+
+
+def exact_root(square, what):
+    """The square root of a Fraction, which must be rational: the pupil types a number."""
+    if square < 0:
+        raise CheckFailed("%s: the square %s is negative" % (what, square))
+    top, bottom = math.isqrt(square.numerator), math.isqrt(square.denominator)
+    if F(top, bottom) ** 2 != square:
+        raise CheckFailed("%s is the root of %s, not a number the pupil can type" % (what, square))
+    return F(top, bottom)
+
+
+def length(u, what="the length"):
+    return exact_root(dot(u, u), what)
+
+
+def whole_degrees(cosine, what):
+    """The angle in degrees whose cosine is given, which must be whole."""
+    angle = math.degrees(math.acos(max(-1.0, min(1.0, cosine))))
+    if abs(angle - round(angle)) > 1e-9:
+        raise CheckFailed("%s is %r°, not a whole number of degrees" % (what, angle))
+    return round(angle)
+
+
+def cosine(u, v):
+    if not any(u) or not any(v):
+        raise CheckFailed("a zero vector has no direction")
+    return float(dot(u, v)) / math.sqrt(dot(u, u) * dot(v, v))
+
+
+def solve(rows):
+    """The one solution of the linear equations, each row its coefficients and then its right
+    side, by elimination in Fractions; a system without exactly one solution fails."""
+    rows = [[F(a) for a in row] for row in rows]
+    unknowns = len(rows[0]) - 1
+    pivots = []
+    for col in range(unknowns):
+        found = [r for r in range(len(rows)) if r not in pivots and rows[r][col] != 0]
+        if not found:
+            raise CheckFailed("the equations do not fix unknown %d" % (col + 1))
+        p = found[0]
+        pivots.append(p)
+        for r in range(len(rows)):
+            if r != p and rows[r][col] != 0:
+                k = rows[r][col] / rows[p][col]
+                rows[r] = [a - k * b for a, b in zip(rows[r], rows[p])]
+    for r in range(len(rows)):
+        if r not in pivots and rows[r][-1] != 0:
+            raise CheckFailed("the equations contradict each other")
+    return [rows[p][-1] / rows[p][col] for col, p in enumerate(pivots)]
+
+
+def fmt_vector(u):
+    return "(%s)" % ",".join(fmt_num(a) for a in u)
+
+
+# --------------------------------------------------------------------------
+# Reading the text
+
+def points(q):
+    """The named points of the text: {"A": (1, 2, 3), ...}."""
+    found = {}
+    for name, *xyz in q.grab_all(r"\b([A-Z])" + VECTOR, numbers=False):
+        if name in found:
+            raise CheckFailed("the point %s is given twice" % name)
+        found[name] = vector(*xyz)
+    return found
+
+
+def line(groups):
+    """A line read by LINE: its point and its direction, which must not be 0."""
+    point, direction = vector(*groups[:3]), vector(*groups[3:])
+    if not any(direction):
+        raise CheckFailed("the line %s + t%s has no direction" % (point, direction))
+    return point, direction
+
+
+def plane(groups):
+    """A plane read by PLANE: its normal (a, b, c) and d, from the formula's own terms."""
+    left, right = groups
+    if not re.fullmatch(r"-?\d*[xyz]( [+-] \d*[xyz])*", left):
+        raise CheckFailed("%r is not a plane's left side ax + by + cz" % left)
+
+    def at(x, y, z):
+        return evaluate(left, exact=True, x=F(x), y=F(y), z=F(z))
+
+    base = at(0, 0, 0)
+    normal = (at(1, 0, 0) - base, at(0, 1, 0) - base, at(0, 0, 1) - base)
+    if not any(normal):
+        raise CheckFailed("%r has no normal" % left)
+    return normal, F(right)
+
+
+def strings(q, pattern):
+    """The groups of the pattern, searched in the text, as the text writes them."""
+    return q.grab_all(pattern, numbers=False)[0]
+
+
+def numbers_only(q, pattern):
+    """The vectors the pattern's groups spell, three numbers each."""
+    values = strings(q, pattern)
+    return [vector(*values[i:i + 3]) for i in range(0, len(values), 3)]
+
+
+# --------------------------------------------------------------------------
+# 4.1 Operations on vectors
+
+def combination_length(q):
+    u, v = numbers_only(q, r"נתונים הווקטורים u = " + VECTOR + r" ו-v = " + VECTOR + r"\.")
+    a, sign, b = strings(q, r"חשבו את אורך הווקטור (\d*)u ([+-]) (\d*)v\. כתבו מספר בלבד\.")
+    w = add(scale(F(a or 1), u), scale(F(b or 1) * (1 if sign == "+" else -1), v))
+    return fmt_num(length(w, "the length of %s" % (w,)))
+
+
+def parallelogram_vertex(q):
+    found = strings(q, r"^([A-Z]{4}) היא מקבילית, ונתונים הקדקודים [A-Z]" + VECTOR + r", [A-Z]" + VECTOR +
+                    r" ו-[A-Z]" + VECTOR + r"\. מצאו את הקדקוד ([A-Z])\. " + POINT_FORM)
+    name, asked = found[0], found[-1]
+    given = points(q)
+    missing = [i for i, c in enumerate(name) if c not in given]
+    if len(given) != 3 or len(missing) != 1 or set(given) - set(name):
+        raise CheckFailed("%s: three of its vertices must be given, %s are" % (name, sorted(given)))
+    i = missing[0]
+    if asked != name[i]:
+        raise CheckFailed("the text asks for %s, but %s is the vertex not given" % (asked, name[i]))
+    before, after, opposite = (given[name[(i + k) % 4]] for k in (-1, 1, 2))
+    if parallel(sub(before, opposite), sub(after, opposite)):
+        raise CheckFailed("the three vertices are on one line")
+    return fmt_vector(sub(add(before, after), opposite))
+
+
+def median_length(q):
+    side = strings(q, r"במשולש ABC נתונים הקדקודים A" + VECTOR + r", B" + VECTOR + r" ו-C" + VECTOR +
+                   r"\. חשבו את אורך התיכון לצלע ([A-Z]{2})\. כתבו מספר בלבד\.")[-1]
+    given = points(q)
+    apex, = set("ABC") - set(side)
+    if parallel(sub(given["B"], given["A"]), sub(given["C"], given["A"])):
+        raise CheckFailed("A, B and C are on one line: no triangle")
+    middle = scale(F(1, 2), add(given[side[0]], given[side[1]]))
+    return fmt_num(length(sub(middle, given[apex]), "the median"))
+
+
+def parallel_unknowns(q):
+    """Two parallel vectors, some of whose components are letters: the letters' values."""
+    component = r"(-?\d+|[a-z])"
+    triple = r"\(" + component + r", " + component + r", " + component + r"\)"
+    found = strings(q, r"הווקטורים u = " + triple + r" ו-v = " + triple + r" מקבילים\. מצאו את "
+                    r"([a-z]) ואת ([a-z])\. כתבו את התשובה בצורה ([a-z]) = \.\.\., ([a-z]) = \.\.\.$")
+    u, v, asked, form = found[:3], found[3:6], found[6:8], found[8:]
+    letters = [c for c in u + v if re.fullmatch(r"[a-z]", c)]
+    if sorted(letters) != sorted(asked) or tuple(asked) != tuple(form):
+        raise CheckFailed("the letters %s, the asked %s and the form %s differ" % (letters, asked, form))
+    known = [i for i in range(3) if u[i] not in letters and v[i] not in letters]
+    if not known or any(F(u[i]) == 0 for i in known):
+        raise CheckFailed("no component fixes the ratio of v to u")
+    k = F(v[known[0]]) / F(u[known[0]])
+    if k == 0 or any(F(v[i]) != k * F(u[i]) for i in known):
+        raise CheckFailed("u and v are not parallel")
+    values = {}
+    for i in range(3):
+        if u[i] in letters:
+            values[u[i]] = F(v[i]) / k
+        elif v[i] in letters:
+            values[v[i]] = k * F(u[i])
+    return ",".join("%s=%s" % (name, fmt_num(values[name])) for name in form)
+
+
+def dividing_point(q):
+    m, n = q.grab(r"הנקודה P נמצאת על הקטע AB, כאשר A" + VECTOR + r" ו-B" + VECTOR +
+                  r", ו-AP : PB = (\d+) : (\d+)\. מצאו את P\. " + POINT_FORM)[6:]
+    given = points(q)
+    if m <= 0 or n <= 0:
+        raise CheckFailed("the ratio %s : %s does not put P inside the segment" % (m, n))
+    a, b = given["A"], given["B"]
+    return fmt_vector(add(a, scale(m / (m + n), sub(b, a))))
+
+
+# --------------------------------------------------------------------------
+# 4.2 The scalar product and angles
+
+def angle_between_vectors(q):
+    u, v = numbers_only(q, r"חשבו את הזווית בין הווקטורים u = " + VECTOR + r" ו-v = " + VECTOR +
+                        r"\. " + DEGREES_FORM)
+    return str(whole_degrees(cosine(u, v), "the angle"))
+
+
+def perpendicular_parameter(q):
+    u, v = numbers_only(q, r"נתונים הווקטורים u = " + VECTOR + r" ו-v = " + VECTOR + r"\.")
+    q.grab(r"מצאו את k שעבורו הווקטור u \+ k·v מאונך לווקטור v\. כתבו שבר מצומצם\.")
+    if not any(v):
+        raise CheckFailed("v is 0: every k makes it perpendicular")
+    # (u + k·v)·v = 0
+    return fmt_num(-dot(u, v) / dot(v, v))
+
+
+def triangle_angle(q):
+    q.grab(r"נתונות הנקודות A" + VECTOR + r", B" + VECTOR + r" ו-C" + VECTOR + r"\. ")
+    corner, = strings(q, r"חשבו את הזווית ([A-Z]{3}) במעלות\. כתבו מספר בלבד\.")
+    given = points(q)
+    if sorted(corner) != ["A", "B", "C"]:
+        raise CheckFailed("the angle %s is not one of the triangle ABC" % corner)
+    first, apex, last = (given[c] for c in corner)
+    return str(whole_degrees(cosine(sub(first, apex), sub(last, apex)), "the angle " + corner))
+
+
+def projection_length(q):
+    given = dict(zip("uv", numbers_only(q, r"נתונים הווקטורים u = " + VECTOR + r" ו-v = " + VECTOR + r"\.")))
+    projected, onto = strings(q, r"חשבו את אורך ההיטל של ([uv]) על ([uv])\. כתבו שבר מצומצם\.")
+    if projected == onto:
+        raise CheckFailed("a vector projected on itself")
+    # The projection of a on b is |a|·|cos(α)| = |a·b|/|b| long.
+    return fmt_num(abs(dot(given[projected], given[onto])) / length(given[onto], "|%s|" % onto))
+
+
+def length_from_angle(q):
+    lu, lv, angle = q.grab(r"נתון: \|u\| = (\d+), \|v\| = (\d+), והזווית בין u ל-v היא (\d+)°\.")
+    a, sign, b = strings(q, r"חשבו את \|(\d*)u ([+-]) (\d*)v\|\. כתבו מספר בלבד\.")
+    a, b = F(a or 1), F(b or 1) * (1 if sign == "+" else -1)
+    if not 0 <= angle <= 180:
+        raise CheckFailed("an angle between vectors is 0° to 180°, not %s°" % angle)
+    product = float(lu * lv) * math.cos(math.radians(angle))
+    square = float(a * a * lu * lu + b * b * lv * lv) + 2 * float(a * b) * product
+    value = F(square).limit_denominator(1000)
+    if abs(float(value) - square) > 1e-9:
+        raise CheckFailed("|%su + %sv|^2 = %r is not a simple fraction" % (a, b, square))
+    return fmt_num(exact_root(value, "the length"))
+
+
+# --------------------------------------------------------------------------
+# 4.3 Lines in space
+
+def line_through_points_meets_plane(q):
+    axes = strings(q, r"ישר עובר דרך הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. מצאו את נקודת "
+                   r"החיתוך של הישר עם מישור ה-([xyz]{2})\. " + POINT_FORM)[-1]
+    zero, = set("xyz") - set(axes)
+    i = "xyz".index(zero)
+    given = points(q)
+    a, direction = given["A"], sub(given["B"], given["A"])
+    if direction[i] == 0:
+        raise CheckFailed("the line AB is parallel to the plane of %s" % axes)
+    t = -a[i] / direction[i]
+    return fmt_vector(add(a, scale(t, direction)))
+
+
+def intersection(first, second):
+    """The point where two lines meet: A + tu = B + sv, solved in t and s."""
+    (a, u), (b, v) = first, second
+    if parallel(u, v):
+        raise CheckFailed("the lines are parallel")
+    t, _ = solve([[u[i], -v[i], b[i] - a[i]] for i in range(3)])
+    return add(a, scale(t, u))
+
+
+def lines_intersection(q):
+    groups = strings(q, r"מצאו את נקודת החיתוך של הישרים " + LINE + r" ו-" + LINE + r"\. " + POINT_FORM)
+    return fmt_vector(intersection(line(groups[:6]), line(groups[6:])))
+
+
+def angle_between_lines(q):
+    groups = strings(q, r"חשבו את הזווית בין הישרים " + LINE + r" ו-" + LINE + r"\. " + DEGREES_FORM)
+    (_, u), (_, v) = line(groups[:6]), line(groups[6:])
+    # Lines meet at an angle of 0° to 90°: the acute one of the two the directions make.
+    return str(whole_degrees(abs(cosine(u, v)), "the angle"))
+
+
+def distance_point_line(q):
+    groups = strings(q, r"נתונים הנקודה P" + VECTOR + r" והישר " + LINE + r"\. חשבו את מרחק הנקודה "
+                     r"מהישר\. כתבו מספר בלבד\.")
+    p = vector(*groups[:3])
+    a, u = line(groups[3:])
+    # The foot Q = A + tu, where PQ is perpendicular to u.
+    foot = add(a, scale(dot(sub(p, a), u) / dot(u, u), u))
+    return fmt_num(length(sub(foot, p), "the distance"))
+
+
+def parameter_for_meeting(q):
+    """Two lines, a point of one holding the letter m: the m for which they meet."""
+    component = r"(-?\d+|m)"
+    triple = r"\(" + component + r", " + component + r", " + component + r"\)"
+    groups = strings(q, r"מצאו את m שעבורו הישרים x = " + triple + r" \+ t" + VECTOR + r" ו-x = " +
+                     triple + r" \+ s" + VECTOR + r" נחתכים\. כתבו מספר בלבד\.")
+    a, u, b, v = groups[:3], vector(*groups[3:6]), groups[6:9], vector(*groups[9:])
+    if (a + b).count("m") != 1:
+        raise CheckFailed("m must stand once in the lines' points")
+    if parallel(u, v):
+        raise CheckFailed("the lines are parallel")
+    # A + tu = B + sv in the unknowns t, s and m: tu - sv, with m on the left as it stands in
+    # A or taken over from B, equals what B and A hold besides it.
+    rows = []
+    for i in range(3):
+        m_side = (1 if a[i] == "m" else -1 if b[i] == "m" else 0)
+        left = F(0) if a[i] == "m" else F(a[i])
+        right = F(0) if b[i] == "m" else F(b[i])
+        rows.append([u[i], -v[i], m_side, right - left])
+    _, _, m = solve(rows)
+    return fmt_num(m)
+
+
+# --------------------------------------------------------------------------
+# 4.4 Planes in space
+
+def plane_through_points(q):
+    q.grab(r"מצאו את משוואת המישור העובר דרך הנקודות A" + VECTOR + r", B" + VECTOR + r" ו-C" +
+           VECTOR + r"\. כתבו את המשוואה בצורה x \+ by \+ cz = d\.")
+    given = points(q)
+    a, b, c = given["A"], given["B"], given["C"]
+    ab, ac = sub(b, a), sub(c, a)
+    if parallel(ab, ac):
+        raise CheckFailed("A, B and C are on one line: they fix no plane")
+    # The normal (1, nb, nc), perpendicular to AB and to AC.
+    nb, nc = solve([[ab[1], ab[2], -ab[0]], [ac[1], ac[2], -ac[0]]])
+    normal = (F(1), nb, nc)
+    d = dot(normal, a)
+    if any(dot(normal, p) != d for p in (b, c)):
+        raise CheckFailed("the plane found misses a point")
+    for name, k in (("b", nb), ("c", nc)):
+        # The form writes by and cz: a coefficient 0 or ±1 would be written otherwise, and a
+        # fraction is no coefficient a pupil writes there.
+        if k.denominator != 1 or abs(k) <= 1:
+            raise CheckFailed("%s = %s: the form x + by + cz = d does not say how to write it" % (name, k))
+    return "x%+dy%+dz=%s" % (nb, nc, fmt_num(d))
+
+
+def line_meets_plane(q):
+    groups = strings(q, r"מצאו את נקודת החיתוך של הישר " + LINE + r" עם המישור " + PLANE + r"\. " +
+                     POINT_FORM)
+    a, u = line(groups[:6])
+    normal, d = plane(groups[6:])
+    if dot(normal, u) == 0:
+        raise CheckFailed("the line is parallel to the plane")
+    t = (d - dot(normal, a)) / dot(normal, u)
+    return fmt_vector(add(a, scale(t, u)))
+
+
+def distance_point_plane(q):
+    groups = strings(q, r"חשבו את מרחק הנקודה P" + VECTOR + r" מהמישור " + PLANE + r"\. "
+                     r"כתבו מספר בלבד\.")
+    p = vector(*groups[:3])
+    normal, d = plane(groups[3:])
+    return fmt_num(abs(dot(normal, p) - d) / length(normal, "|n|"))
+
+
+def angle_between_planes(q):
+    groups = strings(q, r"חשבו את הזווית בין המישורים " + PLANE + r" ו-" + PLANE + r"\. " + DEGREES_FORM)
+    (n1, _), (n2, _) = plane(groups[:2]), plane(groups[2:])
+    if parallel(n1, n2):
+        raise CheckFailed("the planes are parallel")
+    return str(whole_degrees(abs(cosine(n1, n2)), "the angle"))
+
+
+def angle_line_plane(q):
+    groups = strings(q, r"חשבו את הזווית בין הישר " + LINE + r" למישור " + PLANE + r"\. " + DEGREES_FORM)
+    _, u = line(groups[:6])
+    normal, _ = plane(groups[6:])
+    # The line's angle with the plane is 90° less its angle with the normal.
+    return str(90 - whole_degrees(abs(cosine(u, normal)), "the angle with the normal"))
+
+
+SUBJECT_NAME = "וקטורים"
+
+CHAPTERS = [
+    ("פעולות על וקטורים",
+     [combination_length, parallelogram_vertex, median_length, parallel_unknowns, dividing_point]),
+    ("מכפלה סקלרית וזוויות",
+     [angle_between_vectors, perpendicular_parameter, triangle_angle, projection_length,
+      length_from_angle]),
+    ("ישרים במרחב",
+     [line_through_points_meets_plane, lines_intersection, angle_between_lines, distance_point_line,
+      parameter_for_meeting]),
+    ("מישורים במרחב",
+     [plane_through_points, line_meets_plane, distance_point_plane, angle_between_planes,
+      angle_line_plane]),
+]
+
+if __name__ == "__main__":
+    run_subject(sys.argv, 4, SUBJECT_NAME, CHAPTERS)
