@@ -47,6 +47,22 @@ CHANGES = [
     ("2.4.2", "x < 360°", "x ≤ 360°"),
     ("2.4.4", "`tan(x) = √3`", "`tan(x) = 1`"),
     ("2.4.5", "`cos(2x) = sin(x)`", "`cos(2x) = cos(x)`"),
+    # Subject 3: a point, a bound or a coefficient that changes the result; a result that is
+    # no longer in the form asked (an irrational value, a whole number where a fraction is
+    # asked, a tangent through many crossings); the words of an extreme and of the time
+    ("3.1.1", "`f'(π/4)`", "`f'(π/6)`"),
+    ("3.1.2", "ציר ה-`y`", "ציר ה-`x`"),
+    ("3.1.3", "`x = π/6`", "`x = π/4`"),
+    ("3.1.5", "הגדול", "הקטן"),
+    ("3.2.2", "המינימום", "המקסימום"),
+    ("3.2.3", "`x = 2`", "`x = 3`"),
+    ("3.2.5", "`x = ln(4)`", "`x = ln(3)`"),
+    ("3.3.1", "ln(9 - x^2)", "ln(4 - x^2)"),
+    ("3.3.4", "2ln(x)", "4ln(x)"),
+    ("3.4.1", "97,200", "97,000"),
+    ("3.4.3", "0.04t", "0.05t"),
+    ("3.4.4", "שעתיים", "3 שעות"),
+    ("3.4.5", "ממחצית", "מרבע"),
     # Subject 4: a coordinate, a ratio or an angle that changes the result; a change that
     # leaves a length a root or an angle not whole; the words naming a median's side, a
     # coordinate plane and which vector is projected on which
