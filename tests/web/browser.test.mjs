@@ -340,9 +340,10 @@ test('another course loads from a zip with its own grade book; the bundled cours
   const zip = makeZip(path.join(folder, 'demo.zip'), entries, 'a course');
   await restarted(() => page.setInputFiles('#course-files', { name: 'demo.zip', mimeType: 'application/zip', buffer: Buffer.from(zip) }));
   assert.equal(await page.evaluate(() => tutorPage.course), 'loaded');
-  // The picker offers the bundled course and the loaded one.
-  assert.deepEqual(await page.$$eval('#course-picker option', options => options.map(o => [o.value, o.textContent])),
-    [['bundled/sample', 'sample'], ['loaded', 'Loaded course: demo']]);
+  // The picker offers the bundled courses, the sample first, and the loaded one last.
+  const choices = await page.$$eval('#course-picker option', options => options.map(o => [o.value, o.textContent]));
+  assert.deepEqual(choices[0], ['bundled/sample', 'sample']);
+  assert.deepEqual(choices[choices.length - 1], ['loaded', 'Loaded course: demo']);
   assert.equal(await page.inputValue('#course-picker'), 'loaded');
   const keys = THROUGH_INTRODUCTION + '1';
   const demoRun = runHeadless(TUTOR, courseFolder('demo', DEMO), keys);
