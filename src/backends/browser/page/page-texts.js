@@ -46,8 +46,8 @@ const TutorTexts = (() => {
 
     help: [
       'בתפריט בוחרים בספרה אחת; תשובה מסתיימת ב-Enter, ו-Backspace מוחק. <kbd>q</kbd> במקום תשובה ' +
-        'יוצא מהפרק, <kbd>c</kbd> קונה רמז ב-5 נקודות. את סימן π מקלידים ב-Alt+239 במקשי המספרים ' +
-        'או במקש π שבמקלדת על המסך. Alt+Enter עובר למסך מלא.',
+        'יוצא מהפרק, <kbd>c</kbd> קונה רמז ב-5 נקודות. את סימן π מקלידים ב-Alt+P, ב-Alt+239 ' +
+        'במקשי המספרים או במקש π שבמקלדת על המסך. Alt+Enter עובר למסך מלא.',
       'קורס נטען מעשרת הקבצים שלו (<span dir="ltr">f_tab.dat, ftx1.que … ftx5.que, forward1.pic, wolf.pic, ' +
         'blank.pic, end.pic</span>) או מקובץ zip שלהם. הציונים נשמרים בדפדפן הזה, יומן ציונים לכל קורס.',
     ],
@@ -132,8 +132,8 @@ const TutorTexts = (() => {
 
     help: [
       'Menus take one digit; an answer ends with Enter, Backspace erases; <kbd>q</kbd> as the answer ' +
-        'leaves the chapter, <kbd>c</kbd> buys a hint for 5 points. The sign of pi is Alt+239 on the keypad, ' +
-        'or the π key of the keyboard on the screen. Alt+Enter switches to full screen.',
+        'leaves the chapter, <kbd>c</kbd> buys a hint for 5 points. The sign of pi is Alt+P, Alt+239 on the ' +
+        'keypad, or the π key of the keyboard on the screen. Alt+Enter switches to full screen.',
       'A course is loaded as its ten files (f_tab.dat, ftx1.que … ftx5.que, forward1.pic, wolf.pic, ' +
         'blank.pic, end.pic) or as a zip of them. The grades are kept in this browser, one grade book for ' +
         'each course.',
