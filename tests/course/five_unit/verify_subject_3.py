@@ -328,7 +328,7 @@ def half_life(q):
 
 def doubling_time(q):
     formula, = read(q, r"מספר החיידקים אחרי `t` שעות הוא `N\(t\) = ([^`]+)`\. אחרי כמה שעות יוכפל מספרם\? "
-                       r"עגלו את התשובה לשתי ספרות אחרי הנקודה העשרונית\.")
+                       r"עגלו לשתי ספרות אחרי הנקודה העשרונית, וכתבו מספר בלבד\.")
     n = function(formula, "t")
     t = only(roots(lambda v: n(v) - 2 * n(0), 0.0, 1000.0, 0.5), "the times of the doubling")
     if abs(abs(t * 100 - round(t * 100)) - 0.5) < 1e-6:
