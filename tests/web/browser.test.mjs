@@ -342,7 +342,7 @@ test('another course loads from a zip with its own grade book; the bundled cours
   assert.equal(await page.evaluate(() => tutorPage.course), 'loaded');
   // The picker offers the bundled courses, the sample first, and the loaded one last.
   const choices = await page.$$eval('#course-picker option', options => options.map(o => [o.value, o.textContent]));
-  assert.deepEqual(choices[0], ['bundled/sample', 'sample']);
+  assert.deepEqual(choices[0], ['bundled/sample', '4–5 units']);
   assert.deepEqual(choices[choices.length - 1], ['loaded', 'Loaded course: demo']);
   assert.equal(await page.inputValue('#course-picker'), 'loaded');
   const keys = THROUGH_INTRODUCTION + '1';
@@ -788,7 +788,7 @@ test('a site of two courses offers them by name, each with a grade book of its o
     await withPage(tab, async () => {
       await load(() => tab.goto(two.url));
       assert.deepEqual(await tab.$$eval('#course-picker option', options => options.map(o => [o.value, o.textContent])),
-        [['bundled/sample', 'sample'], ['bundled/demo', 'demo']]);
+        [['bundled/sample', '4–5 units'], ['bundled/demo', 'demo']]);
       assert.equal(await tab.isVisible('#course-picker'), true);
       const sample = courseFolder('two-sample', COURSE);
       const demo = courseFolder('two-demo', DEMO);

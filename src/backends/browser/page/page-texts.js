@@ -28,6 +28,8 @@ const TutorTexts = (() => {
     showKeyboard: 'מקלדת על המסך',
     course: 'קורס:',
     loadedCourse: 'קורס שנטען: {name}',
+    // The bundled courses' names on the page; a course not named here is shown by its folder's name.
+    courseNames: { sample: '4–5 יחידות', '5-unit': '5 יחידות' },
     loadCourse: 'טעינת קורס אחר…',
     downloadGrades: 'הורדת קובץ הציונים',
     restoreGrades: 'שחזור קובץ ציונים…',
@@ -114,6 +116,7 @@ const TutorTexts = (() => {
     showKeyboard: 'Keyboard on the screen',
     course: 'Course:',
     loadedCourse: 'Loaded course: {name}',
+    courseNames: { sample: '4–5 units', '5-unit': '5 units' },
     loadCourse: 'Load another course…',
     downloadGrades: 'Download the grades file',
     restoreGrades: 'Restore a grades file…',

@@ -479,9 +479,14 @@
   });
 
   // The courses: the bundled ones by name, and one loaded on the page.
+  function courseLabel(name) {
+    const label = t('courseNames.' + name);
+    return label === 'courseNames.' + name ? name : label;
+  }
+
   function showCourses() {
     const picker = $('course-picker');
-    const choices = bundledNames.map(name => ({ value: 'bundled/' + name, label: name }));
+    const choices = bundledNames.map(name => ({ value: 'bundled/' + name, label: courseLabel(name) }));
     const loadedName = readText(LOADED_NAME) || 'loaded';
     if (wholeCourse(FOLDERS.loaded)) choices.push({ value: 'loaded', label: t('loadedCourse', { name: loadedName }) });
     picker.textContent = '';
