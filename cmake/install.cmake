@@ -89,8 +89,11 @@ chapter on a 320 x 200 four-colour screen with Hebrew texts, may buy a hint,
 sees the worked solution after a wrong answer, and keeps a grade book from
 one run to the next.
 
-The bundled course has five subjects of the exam, four chapters each:
-algebra and word problems, sequences, plane geometry and trigonometry,
-analytic geometry, and calculus. The course tool, coursetool, builds,
+Two courses come with it, of five subjects and 100 questions each: the
+4-5 unit course (algebra and word problems, sequences, plane geometry and
+trigonometry, analytic geometry, calculus) and the 5 unit course
+(probability and statistics, trigonometric identities and equations,
+exponential and logarithmic functions, vectors in space, complex numbers
+and induction). The course tool, coursetool, builds,
 checks and previews courses that teachers write in TOML.")
 include(CPack)
