@@ -17,6 +17,7 @@ exits 0.
 """
 
 import math
+import re
 import sys
 from fractions import Fraction
 
@@ -264,12 +265,23 @@ def exact(value):
 # Chapter 1: rules of differentiation
 
 
+def in_form(t, p):
+    """The polynomial p written as the text's form "בצורה ax^2+bx+c" shows it: a term of each
+    power the form names, each coefficient not 0, and no other term."""
+    form = read(t, r"בצורה ((?:[a-z]x(?:\^\d+)?\+)+[a-z])$")
+    powers = sorted([int(k or 1) for k in re.findall(r"[a-z]x(?:\^(\d+))?", form)] + [0])
+    terms = [i for i, a in enumerate(p.c) if a != 0]
+    if terms != powers:
+        raise ValueError("%s is not of the form %s" % (fmt_poly(p), form))
+    return fmt_poly(p)
+
+
 def c1q1(t):
     f = poly_of(read(t, r"גזרו את הפונקציה f\(x\) = (.+?) כתבו את f'\(x\) לפי חזקות יורדות"))
     d = f.deriv()
     for v in (-1.5, 0.3, 2.0):  # the rule agrees with a difference quotient
         agree(d(Fraction(v)), num_deriv(lambda w: f(w), v))
-    return fmt_poly(d)
+    return in_form(t, d)
 
 
 def derivative_at(t):
@@ -371,7 +383,7 @@ def c3q2(t):
     F = F0 + (y0 - F0(x0))
     if F.deriv().c != fprime.c or F(x0) != y0:
         raise ValueError("F does not satisfy the conditions")
-    return fmt_poly(F)
+    return in_form(t, F)
 
 
 def c3q5(t):
@@ -457,6 +469,22 @@ COMPUTE = [
 ]
 
 
+# The checks of the questions, by subject, as the other answer checks name them.
+QUESTION_CHECKS = {SUBJECT_NAME: COMPUTE}
+
+
+def answer_problems(where, question, compute):
+    """What is wrong with the question's answer against the one computed from its text."""
+    given = question.get("answer", "")
+    try:
+        expected = compute(shown_text(question))
+    except Exception as exc:  # a broken computation is a failure too
+        return ["%s: computation failed: %s" % (where, exc)]
+    if normal_form(given) != normal_form(expected):
+        return ["%s: answer %r, computed %r" % (where, given, expected)]
+    return []
+
+
 # --------------------------------------------------------------------------
 
 
@@ -485,15 +513,9 @@ def main(argv):
         for qi, (question, compute) in enumerate(zip(questions, funcs), start=1):
             where = "chapter %d question %d" % (ci, qi)
             given = question.get("answer", "")
-            try:
-                expected = compute(shown_text(question))
-            except Exception as exc:  # a broken computation is a failure too
-                problems.append("%s: computation failed: %s" % (where, exc))
-                continue
+            problems.extend(answer_problems(where, question, compute))
             checked += 1
             nf = normal_form(given)
-            if nf != normal_form(expected):
-                problems.append("%s: answer %r, computed %r" % (where, given, expected))
             if not nf:
                 problems.append("%s: the answer's normal form is empty" % where)
             elif nf[0] in "QC":

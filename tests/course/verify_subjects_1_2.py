@@ -238,7 +238,10 @@ def alg_quad_1(t):
 
 
 def alg_quad_2(t):
-    eq = read(t, r"שורשי המשוואה (.+? = 0)\. חשבו את x1\^2 \+ x2\^2 בלי לפתור")
+    first, second, eq = read(t, r"נסמן ב-(x\d+), (x\d+) את שורשי המשוואה (.+? = 0)\. חשבו את \1\^2 \+ \2\^2 בלי"
+                             r" לפתור")
+    if first == second:
+        raise ValueError("the two roots are both named %s" % first)
     a, b, c = (rational(k) for k in sympy.Poly(equation(eq), X).all_coeffs())
     if b * b - 4 * a * c <= 0:
         raise ValueError("the equation has no two real roots")
@@ -377,6 +380,7 @@ def seq_arith_2(t):
     a1 = ai - (i - 1) * d
     s = arithmetic(a1, d, max(i, j))
     assert s[i - 1] == ai and s[j - 1] == aj
+    read(t, r"כתבו בצורה (a1=\.\.\.,d=\.\.\.)$")
     return "a1=%s,d=%s" % (fmt_num(a1), fmt_num(d))
 
 
@@ -425,6 +429,7 @@ def seq_geom_2(t):
     a1 = ai / q ** (i - 1)
     s = geometric(a1, q, max(i, j))
     assert s[i - 1] == ai and s[j - 1] == aj
+    read(t, r"כתבו בצורה (a1=\.\.\.,q=\.\.\.)$")
     return "a1=%s,q=%s" % (fmt_num(a1), fmt_num(q))
 
 
@@ -581,11 +586,25 @@ def seq_inf_5(t):
     return fmt_num(value)
 
 
+def log_notes(t):
+    """Each logarithm the text uses, log2(...), has its note "log2 - לוגריתם בבסיס 2." with the
+    same base, and each note names a logarithm the text uses."""
+    notes = re.findall(r"log(\d+) - לוגריתם בבסיס (\d+)\.", t)
+    for name, base in notes:
+        if name != base:
+            raise ValueError("log%s is noted as the logarithm to base %s" % (name, base))
+    used, noted = set(re.findall(r"log(\d+)\(", t)), {name for name, _ in notes}
+    if used != noted:
+        raise ValueError("logarithms used to bases %s, noted to bases %s" % (sorted(used), sorted(noted)))
+
+
 def solved_equation(t):
+    log_notes(t)
     return x_form(solutions(equation(equation_of(t, "המשוואה:", "(?:`?log|כתבו)"))))
 
 
 def inequality_after_colon(t):
+    log_notes(t)
     return inequality_answer(t, "אי-השוויון:")
 
 
@@ -604,6 +623,9 @@ SUBJECTS = {
         [seq_inf_1, seq_inf_2, seq_inf_3, seq_inf_4, seq_inf_5],
     ],
 }
+
+# The checks of the questions, by subject, as the other answer checks name them.
+QUESTION_CHECKS = SUBJECTS
 
 # Display limits of the lines (characters as shown).
 LIMITS = {"subject name": 24, "subject title": 28, "subject leave": 30,
@@ -655,16 +677,19 @@ def check_question(problems, where, question, compute):
     if not given.isascii():
         problems.append("%s: the answer %r cannot be typed in ASCII" % (where, given))
 
+    problems.extend(answer_problems(where, question, compute))
+    return 1
+
+
+def answer_problems(where, question, compute):
+    """What is wrong with the question's answer against the one computed from its text."""
     try:
         expected = compute(shown_text(question))
     except (AssertionError, ValueError, ZeroDivisionError, TypeError) as e:
-        problems.append("%s: the computation failed: %s %s"
-                        % (where, type(e).__name__, e))
-        return 1
-    if normal_form(expected) != given_nf:
-        problems.append("%s: MISMATCH: computed %r, the course has %r"
-                        % (where, expected, given))
-    return 1
+        return ["%s: the computation failed: %s %s" % (where, type(e).__name__, e)]
+    if normal_form(expected) != normal_form(question["answer"]):
+        return ["%s: MISMATCH: computed %r, the course has %r" % (where, expected, question["answer"])]
+    return []
 
 
 def main(argv):

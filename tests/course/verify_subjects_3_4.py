@@ -462,6 +462,7 @@ def s4_3_1(t):
 
 def s4_3_2(t):
     directrix = int(read(t, r"מדריך הפרבולה y\^2 = 2px הוא הישר x = (-?\d+)\."))  # x = -p/2
+    read(t, r"כתבו בצורה (y\^2=\.\.\.)")
     p = -2 * directrix
     # Check with a point of the parabola: its distances to focus and directrix agree.
     x = F(7)
@@ -572,6 +573,9 @@ CHECKS = {
     ],
 }
 
+# The checks of the questions, by subject, as the other answer checks name them.
+QUESTION_CHECKS = CHECKS
+
 # Chapters drawn with the compact layout (subject 3, chapters 3 and 4): they
 # are to use all five text lines and all four solution lines.
 COMPACT = {(GEOMETRY, 3), (GEOMETRY, 4)}
@@ -676,28 +680,34 @@ def check_subject(name, subject, problems):
             where = f"{name} / chapter {ci} ({cname}) / question {qi}"
             count += 1
             check_form(where, q, (name, ci) in COMPACT, problems)
-            text = shown_text(q)
-            try:
-                expected = compute(text)
-            except (ValueError, AssertionError, ZeroDivisionError, TypeError) as e:
-                problems.append(f"{where}: the computation fails: {e}")
-                continue
-            if isinstance(expected, Rounded):
-                scaled = expected.value * 10 ** expected.decimals
-                if abs(scaled - math.floor(scaled) - 0.5) < 1e-3:
-                    problems.append(f"{where}: {expected.value!r} lies too near a rounding boundary")
-                shown = expected.text()
-                if shown.endswith("0"):
-                    problems.append(f"{where}: the rounded answer {shown} ends in 0,"
-                                    " a pupil may well leave it off")
-                if DECIMALS_PHRASE[expected.decimals] not in text:
-                    problems.append(f"{where}: the text does not ask for"
-                                    f" {expected.decimals} decimal(s)")
-                expected = shown
-            got = q.get("answer", "")
-            if normal_form(expected) != normal_form(got):
-                problems.append(f"{where}: the course answers {got!r}, the computation gives {expected!r}")
+            problems.extend(answer_problems(where, q, compute))
     return count
+
+
+def answer_problems(where, q, compute):
+    """What is wrong with the question's answer against the one computed from its text."""
+    text = shown_text(q)
+    try:
+        expected = compute(text)
+    except (ValueError, AssertionError, ZeroDivisionError, TypeError) as e:
+        return [f"{where}: the computation fails: {e}"]
+    problems = []
+    if isinstance(expected, Rounded):
+        scaled = expected.value * 10 ** expected.decimals
+        if abs(scaled - math.floor(scaled) - 0.5) < 1e-3:
+            problems.append(f"{where}: {expected.value!r} lies too near a rounding boundary")
+        shown = expected.text()
+        if shown.endswith("0"):
+            problems.append(f"{where}: the rounded answer {shown} ends in 0,"
+                            " a pupil may well leave it off")
+        if DECIMALS_PHRASE[expected.decimals] not in text:
+            problems.append(f"{where}: the text does not ask for"
+                            f" {expected.decimals} decimal(s)")
+        expected = shown
+    got = q.get("answer", "")
+    if normal_form(expected) != normal_form(got):
+        problems.append(f"{where}: the course answers {got!r}, the computation gives {expected!r}")
+    return problems
 
 
 def main(argv):
