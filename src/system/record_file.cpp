@@ -16,10 +16,15 @@ namespace {
 
 int g_pending = 0;
 char g_detail[320] = {};
+char g_missing[sizeof RecordFile{}.name] = {};
+
+// The missing file the pending error names; "" for none.
+void SetMissing(const char* name) { std::snprintf(g_missing, sizeof g_missing, "%s", name); }
 
 void Fail(int code, const char* format, const char* a, const char* b = "") {
     g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, format, a, b);
+    SetMissing("");
 }
 
 // The code a failed open reports, as the programs of its day knew them.
@@ -55,6 +60,7 @@ bool RequireOpen(RecordFile& file, const char* operation) {
         std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
     else
         std::snprintf(g_detail, sizeof g_detail, "%s could not be %s: it is not open", file.name, operation);
+    SetMissing(file.open_found_nothing ? file.name : "");
     return false;
 }
 
@@ -75,6 +81,7 @@ int ReleaseHandle(RecordFile& file) {
 void OpenWith(RecordFile& file, int flags, const char* what) {
     if (file.handle >= 0) ReleaseHandle(file);
     file.open_failure[0] = '\0';
+    file.open_found_nothing = false;
     int code = 0;
     const char* reason = nullptr;
     if (MarkedReadOnly(file.name)) {
@@ -101,6 +108,7 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
         } else {
             const int error = errno;
             code = OpenErrorCode(error);
+            file.open_found_nothing = error == ENOENT && (flags & O_CREAT) == 0;
             reason = error == ENXIO ? NotAFileReason(file.name) : nullptr;
             if (reason == nullptr) reason = std::strerror(error);
         }
@@ -108,6 +116,7 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
     std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be %s: %s", file.name, what, reason);
     g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
+    SetMissing(file.open_found_nothing ? file.name : "");
 }
 
 }  // namespace
@@ -155,6 +164,7 @@ long ReadRecords(RecordFile& file, void* buffer, int count) {
         std::snprintf(g_detail, sizeof g_detail,
                       "%s is too short: %ld bytes were to be read from byte %ld, the file held only %ld of them",
                       file.name, wanted, static_cast<long>(start), got);
+        SetMissing("");
     }
     return got;
 }
@@ -229,6 +239,7 @@ void FailCreate(RecordFile& file, int error) {
                   std::strerror(error));
     g_pending = OpenErrorCode(error);
     std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
+    SetMissing("");
 }
 
 }  // namespace
@@ -290,12 +301,15 @@ int IoResult() {
     const int code = g_pending;
     g_pending = 0;
     g_detail[0] = '\0';
+    SetMissing("");
     return code;
 }
 
 int PendingIoError() { return g_pending; }
 
 const char* PendingIoErrorDetail() { return g_detail; }
+
+const char* PendingMissingFile() { return g_missing; }
 
 const char* IoErrorName(int code) {
     switch (code) {
@@ -315,11 +329,13 @@ void SetPendingIoError(int code, std::string_view detail) {
     const std::size_t n = detail.size() < sizeof g_detail - 1 ? detail.size() : sizeof g_detail - 1;
     std::memcpy(g_detail, detail.data(), n);
     g_detail[n] = '\0';
+    SetMissing("");
 }
 
 void ResetFileService() {
     g_pending = 0;
     g_detail[0] = '\0';
+    SetMissing("");
 }
 
 }  // namespace tutor

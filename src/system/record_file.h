@@ -31,6 +31,8 @@ struct RecordFile {
     bool changed = false;
     // Why the last open of this file failed, so that the operations after it can say so.
     char open_failure[192] = {};
+    // The last open of this file, of a file that was to be there, found nothing of its name.
+    bool open_found_nothing = false;
 };
 
 // Binds the handle to a file name (no directory) and a record size. The file is not opened.
@@ -75,6 +77,9 @@ int IoResult();
 int PendingIoError();
 // What failed, in plain language: the file, the operation and the reason.
 const char* PendingIoErrorDetail();
+// The file the pending error found missing: one that was to be opened as it stood and was not
+// there (also when an operation after that open failed for it); empty for any other error.
+const char* PendingMissingFile();
 void SetPendingIoError(int code, std::string_view detail);
 // What a code means, in a few words ("file not open").
 const char* IoErrorName(int code);
