@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "system/file_kind.h"
+#include "system/name_if_free.h"
 #include "system/platform.h"
 
 namespace tutor {
@@ -220,18 +221,6 @@ bool Failed(Steps steps) {
     if (g_pending != 0) return true;
     g_pending = before;
     return false;
-}
-
-// Gives the file `from` the name `to` as well, unless `to` is taken: 0, or why not (EEXIST when
-// taken). Where the file system has no hard links (the browser's, some others), the file is
-// renamed instead while the name is still free: sound there, with no second program beside us.
-int NameIfFree(const char* from, const char* to) {
-    if (::link(from, to) == 0) return 0;
-    const int error = errno;
-    if (error != EMLINK && error != EPERM && error != ENOSYS && error != ENOTSUP && error != EOPNOTSUPP) return error;
-    struct stat st;
-    if (::lstat(to, &st) == 0) return EEXIST;
-    return ::rename(from, to) == 0 ? 0 : errno;
 }
 
 void FailCreate(RecordFile& file, int error) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/name_if_free.h"
 #include "system/whole_file.h"
 
 namespace tutor {
@@ -91,18 +92,6 @@ bool WriteNewFile(const std::string& path, const std::string& bytes) {
     return written;
 }
 
-// Gives the file `from` the name `to` too unless `to` is taken: 0 (also when taken), or why not.
-// Where the file system has no hard links it is renamed, while the name is still free.
-int NameIfFree(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) return 0;
-    const int error = errno;
-    if (error == EEXIST) return 0;
-    if (error != EPERM && error != EMLINK && error != ENOSYS && error != ENOTSUP && error != EOPNOTSUPP) return error;
-    struct stat st;
-    if (::lstat(to.c_str(), &st) == 0) return 0;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
 std::string CopyIn(const std::string& bundled, const std::string& home, const std::string& name) {
     std::string bytes;
     const std::string source = bundled + "/" + name;
@@ -116,9 +105,11 @@ std::string CopyIn(const std::string& bundled, const std::string& home, const st
         ::unlink(passing.c_str());
         return Reason("cannot copy the course's file " + name + " into " + home, error);
     }
-    const int error = NameIfFree(passing, target);
+    // A file that took the name meanwhile is the pupil's, and stays.
+    const int error = NameIfFree(passing.c_str(), target.c_str());
     ::unlink(passing.c_str());
-    return error == 0 ? "" : Reason("cannot copy the course's file " + name + " into " + home, error);
+    return error == 0 || error == EEXIST ? ""
+                                         : Reason("cannot copy the course's file " + name + " into " + home, error);
 }
 
 }  // namespace
