@@ -14,10 +14,7 @@ include(GNUInstallDirs)
 set(TUTOR_APP_ID org.mathtutor.tutor)
 set(TUTOR_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(TUTOR_MAINTAINER "Tutor maintainers <maintainers@users.noreply.c-seed-172ced80.example>")
-# Where the build puts the bundled courses, a folder a course, as they are installed.
-if(NOT DEFINED TUTOR_COURSES_DIR)
-  set(TUTOR_COURSES_DIR ${CMAKE_BINARY_DIR}/share/tutor/courses)
-endif()
+# The bundled courses are laid out in TUTOR_COURSES_DIR (the top CMakeLists.txt), as installed.
 set(TUTOR_TITLE_PICTURE ${TUTOR_COURSES_DIR}/sample/forward1.pic)
 
 install(TARGETS tutor coursetool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
