@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,6 +49,22 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         std::this_thread::sleep_for(20ms);
     }
     return done();
+}
+
+// The first line written on a pipe, without its line end, waiting at most `limit` for it; "" if the
+// writer ends or the time runs out first.
+std::string LineFrom(int fd, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::string line;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd ready = {fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return "";
+        char c = 0;
+        if (::read(fd, &c, 1) != 1) return "";
+        if (c == '\n') return line;
+        line += c;
+    }
 }
 
 // A PPM (P6) screenshot.
@@ -110,27 +127,33 @@ protected:
                   "command -v setxkbmap >/dev/null") != 0)
             GTEST_SKIP()
                 << "Xvfb, xdotool, ImageMagick's import or setxkbmap is missing (scripts/install-deps installs them)";
-        for (int n = 90; n < 120 && display_.empty(); ++n)
-            if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) && !Exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                display_ = ":" + std::to_string(n);
-        ASSERT_FALSE(display_.empty());
         ASSERT_NO_FATAL_FAILURE(StartDisplay());
+    }
+    // The X server takes a display that is free and names it on a pipe once it takes clients: no
+    // number is guessed, so that test runs side by side never meet, nor do runs in roots that share
+    // the machine's abstract socket names (a free /tmp/.X11-unix there says nothing of those).
+    void StartDisplay() {
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        ::fcntl(ends[1], F_SETFD, 0);  // the server's end
+        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", ScreenSize(), "-nolisten",
+                       "tcp", "-noreset"});
+        ::close(ends[1]);
+        const std::string number = LineFrom(ends[0], 10s);
+        ::close(ends[0]);
+        ASSERT_GT(xvfb_, 0);
+        ASSERT_FALSE(number.empty()) << "Xvfb named no display";
+        display_ = ":" + number;
         ::setenv("DISPLAY", display_.c_str(), 1);
     }
-    void StartDisplay() {
-        xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", ScreenSize(), "-nolisten", "tcp", "-noreset"});
-        ASSERT_GT(xvfb_, 0);
-        ASSERT_TRUE(WaitUntil([&] { return Exists("/tmp/.X11-unix/X" + display_.substr(1)); }, 10s));
-        ASSERT_EQ(::waitpid(xvfb_, nullptr, WNOHANG), 0) << "Xvfb could not take " << display_;
-    }
-    // The X server ends as if it crashed: its clients' connections are cut. Its lock file stays,
-    // so that no other test takes the display before it is started again; a new server replaces a
-    // lock whose process is gone.
+    // The X server ends as if it crashed: its clients' connections are cut. What it leaves, its
+    // socket and its lock file, goes with it; the next server takes whichever display is free.
     void KillDisplay() {
         ::kill(xvfb_, SIGKILL);
         ::waitpid(xvfb_, nullptr, 0);
         xvfb_ = -1;
         ::unlink(("/tmp/.X11-unix/X" + display_.substr(1)).c_str());
+        ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());
     }
     void TearDown() override {
         if (tutor_ > 0) {
@@ -140,8 +163,6 @@ protected:
         if (xvfb_ > 0) {
             ::kill(xvfb_, SIGTERM);
             ::waitpid(xvfb_, nullptr, 0);
-        } else if (!display_.empty()) {
-            ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());  // a killed server's
         }
     }
     virtual const char* ScreenSize() const { return "1024x768x24"; }
