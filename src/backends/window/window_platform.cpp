@@ -204,6 +204,7 @@ int WindowPlatform::OpenGraphics() {
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(WindowTitle().c_str(), place.x, place.y, width, height, flags);
     windowed_ = Place{place.x, place.y, width, height};
+    full_screen_ = options_.fullscreen;
     if (window_ != nullptr && options_.scale <= 0 && !options_.fullscreen) FitToDesktop(usable);
     if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ != nullptr)
@@ -324,21 +325,22 @@ void WindowPlatform::Take(const KeyResult& result) {
 }
 
 // The window keeps its place and size across full screen. Where no window manager handles the
-// switch, SDL takes the window back believing it as large as the screen, and would draw for that
-// size: it is told the window's own again.
+// switch, SDL 2 takes the window back believing it as large as the screen, and would draw for that
+// size, and SDL 3 leaves it where it moved it for full screen: either is told the window's own
+// size and place again. They are told so whatever SDL says of them at once, since SDL 3 says what
+// it has asked for before the X server has done it.
 void WindowPlatform::SwitchFullScreen() {
-    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    if (!full_screen_) {
         SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        full_screen_ = true;
         return;
     }
     SDL_SetWindowFullscreen(window_, 0);
-    Place now;
-    SDL_GetWindowSize(window_, &now.w, &now.h);
-    if (now.w != windowed_.w || now.h != windowed_.h) SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-    SDL_GetWindowPosition(window_, &now.x, &now.y);
-    if (now.x != windowed_.x || now.y != windowed_.y) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    full_screen_ = false;
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
 }
 
 int WindowPlatform::NextKey() {

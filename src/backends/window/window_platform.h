@@ -69,6 +69,10 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
     };
     Place windowed_;  // the window's place and size out of full screen
+    // Full screen as the program last asked for it. SDL's own flag cannot tell: over SDL 3 (SDL 2's
+    // compatibility layer) the switch is only a request to the window manager, and the flag
+    // follows once the window manager has made it, never where there is none.
+    bool full_screen_ = false;
     Framebuffer shown_ = {};
     bool shown_valid_ = false;
     KeyTranslator keyboard_;
