@@ -124,9 +124,9 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (Shell("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null && "
-                  "command -v setxkbmap >/dev/null") != 0)
-            GTEST_SKIP()
-                << "Xvfb, xdotool, ImageMagick's import or setxkbmap is missing (scripts/install-deps installs them)";
+                  "command -v setxkbmap >/dev/null && command -v xmodmap >/dev/null && command -v xprop >/dev/null") != 0)
+            GTEST_SKIP() << "Xvfb, xdotool, ImageMagick's import, setxkbmap, xmodmap or xprop is missing "
+                            "(scripts/install-deps installs them)";
         ASSERT_NO_FATAL_FAILURE(StartDisplay());
     }
     // The X server takes a display that is free and names it on a pipe once it takes clients: no
@@ -364,8 +364,15 @@ TEST_F(WindowTest, ThePiSignIsTypedWithAltPOnEveryLayoutAndAsThePiOfTheKeyboard)
     ASSERT_NO_FATAL_FAILURE(AwaitKeysTaken(trace, 16));
     KeyboardLayout("us");
     Xdotool("key Return");
-    // A character the layout lacks: xdotool gives a spare key its symbol and presses that.
-    ASSERT_EQ(Shell("LC_ALL=C.UTF-8 xdotool type \xCF\x80"), 0);
+    // A character the layout lacks, on a spare key given its symbol until the tutor has taken it.
+    // (xdotool's type takes the symbol away again at once, sometimes before the window has read the
+    // key, and SDL 3 then finds nothing on it.)
+    const std::string spare = OutputOf("xmodmap -pke | sed -n 's/^keycode *\\([0-9]*\\) = *$/\\1/p' | tail -1");
+    ASSERT_FALSE(spare.empty()) << "no spare key";
+    ASSERT_EQ(Shell("xmodmap -e 'keycode " + spare + " = Greek_pi'"), 0);
+    Xdotool("key " + spare);
+    ASSERT_NO_FATAL_FAILURE(AwaitKeysTaken(trace, 18));
+    ASSERT_EQ(Shell("xmodmap -e 'keycode " + spare + " ='"), 0);
     Xdotool("key --delay 30 Return 5 space 6 space space");
     EXPECT_EQ(TutorEnds(30s), 0);
 
