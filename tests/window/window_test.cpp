@@ -123,8 +123,8 @@ std::string OutputOf(const std::string& command) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Shell("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null && "
-                  "command -v setxkbmap >/dev/null && command -v xmodmap >/dev/null && command -v xprop >/dev/null") != 0)
+        const std::string tools = "Xvfb xdotool import setxkbmap xmodmap xprop";
+        if (Shell("for t in " + tools + "; do command -v $t >/dev/null || exit 1; done") != 0)
             GTEST_SKIP() << "Xvfb, xdotool, ImageMagick's import, setxkbmap, xmodmap or xprop is missing "
                             "(scripts/install-deps installs them)";
         ASSERT_NO_FATAL_FAILURE(StartDisplay());
@@ -136,8 +136,8 @@ protected:
         int ends[2];
         ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
         ::fcntl(ends[1], F_SETFD, 0);  // the server's end
-        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", ScreenSize(), "-nolisten",
-                       "tcp", "-noreset"});
+        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", ScreenSize(), "-nolisten", "tcp",
+                       "-noreset"});
         ::close(ends[1]);
         const std::string number = LineFrom(ends[0], 10s);
         ::close(ends[0]);
