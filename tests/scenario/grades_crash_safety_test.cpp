@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -29,7 +32,7 @@
 #include <iostream>
 #include <map>
 #include <random>
-#include <set>
+#include <cstddef>
 
 #include "fixture_course.h"
 #include "whole_runs.h"
@@ -95,15 +98,29 @@ long TimedRun(const std::vector<std::string>& args, int expected_status) {
 // --- Runs stopped at each file operation ---------------------------------------------------------
 
 // The system calls that act on a file or its name.
-bool IsFileOperation(long call) {
-    static const std::set<long> calls = {
+const std::vector<long>& FileOperations() {
+    static const std::vector<long> calls = {
         SYS_openat, SYS_close,  SYS_write,      SYS_pwrite64, SYS_writev, SYS_fsync,     SYS_fdatasync,
         SYS_ftruncate, SYS_linkat, SYS_unlinkat, SYS_renameat, SYS_renameat2,
 #ifdef SYS_open
         SYS_open,   SYS_creat,  SYS_link,       SYS_unlink,   SYS_rename,
 #endif
     };
-    return calls.count(call) != 0;
+    return calls;
+}
+
+// A seccomp filter that hands the file operations and the change of folder to the tracer and lets
+// every other call through unseen, so that a run stops only where it matters.
+std::vector<sock_filter> FileOperationFilter() {
+    std::vector<long> traced = FileOperations();
+    traced.push_back(SYS_chdir);
+    std::vector<sock_filter> filter = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (std::size_t i = 0; i < traced.size(); ++i)
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(traced[i]),
+                                  static_cast<std::uint8_t>(traced.size() - i), 0));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
+    return filter;
 }
 
 struct StoppedRun {
@@ -128,6 +145,8 @@ StoppedRun RunKilledAtMoment(std::vector<std::string> args, long kill_at) {
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
+    std::vector<sock_filter> filter = FileOperationFilter();
+    const sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
 
     StoppedRun run;
     const pid_t pid = ::fork();
@@ -137,7 +156,10 @@ StoppedRun RunKilledAtMoment(std::vector<std::string> args, long kill_at) {
         ::dup2(nowhere, 0);
         ::dup2(nowhere, 1);
         ::dup2(nowhere, 2);
-        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        // Traced first: from the filter on, a file operation with no tracer to take it would fail.
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());  // stops here, with SIGTRAP, once the tutor is loaded
         ::_exit(127);
     }
@@ -151,22 +173,32 @@ StoppedRun RunKilledAtMoment(std::vector<std::string> args, long kill_at) {
         run.exit_status = ExitStatusOf(status);
         return run;
     }
-    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-    long call = -1;  // the call the run is in, between its two stops
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL);
+    long call = -1;         // the call the run is in, between its two stops
     bool in_course = false;
     for (int signal = 0;;) {
-        ::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+        // On from the way into a call to its way out; from there to the next call the filter hands over.
+        ::ptrace(call >= 0 ? PTRACE_SYSCALL : PTRACE_CONT, pid, nullptr,
+                 reinterpret_cast<void*>(static_cast<long>(signal)));
         if (wait(status)) break;
         signal = 0;
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+        const bool way_in = status >> 8 == (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8));
+        const bool way_out = !way_in && WSTOPSIG(status) == (SIGTRAP | 0x80);
+        if (!way_in && !way_out) {
             signal = WSTOPSIG(status);  // a signal of the run's own goes on to it
             continue;
         }
-        __ptrace_syscall_info info{};
-        ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info);
-        if (info.op == PTRACE_SYSCALL_INFO_ENTRY) call = static_cast<long>(info.entry.nr);
-        if (info.op == PTRACE_SYSCALL_INFO_EXIT && call == SYS_chdir) in_course = true;
-        if (!in_course || !IsFileOperation(call)) continue;
+        if (way_in) {
+            __ptrace_syscall_info info{};
+            ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info);
+            call = static_cast<long>(info.seccomp.nr);
+        }
+        const long this_call = call;
+        if (way_out) {
+            in_course = in_course || call == SYS_chdir;
+            call = -1;
+        }
+        if (!in_course || this_call == SYS_chdir) continue;
         if (++run.moments == kill_at) {
             ::kill(pid, SIGKILL);
             wait(status);
