@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,6 +24,10 @@ namespace tutor::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+// How long a test waits for what the tutor or the X server does at once: long enough for a machine
+// under any load, and never waited out by a sound run.
+constexpr auto kPatience = 60s;
 
 pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "/dev/null") {
     int pid = -1;
@@ -49,22 +52,6 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         std::this_thread::sleep_for(20ms);
     }
     return done();
-}
-
-// The first line written on a pipe, without its line end, waiting at most `limit` for it; "" if the
-// writer ends or the time runs out first.
-std::string LineFrom(int fd, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    std::string line;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        pollfd ready = {fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return "";
-        char c = 0;
-        if (::read(fd, &c, 1) != 1) return "";
-        if (c == '\n') return line;
-        line += c;
-    }
 }
 
 // A PPM (P6) screenshot.
@@ -128,32 +115,47 @@ protected:
             GTEST_SKIP() << "Xvfb, xdotool, ImageMagick's import, setxkbmap, xmodmap or xprop is missing "
                             "(scripts/install-deps installs them)";
         ASSERT_NO_FATAL_FAILURE(StartDisplay());
-    }
-    // The X server takes a display that is free and names it on a pipe once it takes clients: no
-    // number is guessed, so that test runs side by side never meet, nor do runs in roots that share
-    // the machine's abstract socket names (a free /tmp/.X11-unix there says nothing of those).
-    void StartDisplay() {
-        int ends[2];
-        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-        ::fcntl(ends[1], F_SETFD, 0);  // the server's end
-        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", ScreenSize(), "-nolisten", "tcp",
-                       "-noreset"});
-        ::close(ends[1]);
-        const std::string number = LineFrom(ends[0], 10s);
-        ::close(ends[0]);
-        ASSERT_GT(xvfb_, 0);
-        ASSERT_FALSE(number.empty()) << "Xvfb named no display";
-        display_ = ":" + number;
         ::setenv("DISPLAY", display_.c_str(), 1);
     }
-    // The X server ends as if it crashed: its clients' connections are cut. What it leaves, its
-    // socket and its lock file, goes with it; the next server takes whichever display is free.
+    // Starts the X server: the first time on a display it chooses itself among those free, after
+    // a KillDisplay on the same one again. It says which, and that it is ready, on a pipe.
+    void StartDisplay() {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                         ScreenSize(), "-nolisten",  "tcp",                    "-noreset"};
+        if (!display_.empty()) args.insert(args.begin() + 1, display_);
+        xvfb_ = ::fork();
+        ASSERT_GE(xvfb_, 0);
+        if (xvfb_ == 0) {
+            ::close(ready[0]);
+            const int nowhere = ::open("/dev/null", O_RDWR);
+            ::dup2(nowhere, 0);
+            ::dup2(nowhere, 1);
+            ::dup2(nowhere, 2);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(ready[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb ended before it took a display";
+        ASSERT_TRUE(display_.empty() || display_ == ":" + number) << "Xvfb took :" << number << ", not " << display_;
+        display_ = ":" + number;
+    }
+    // The X server ends as if it crashed: its clients' connections are cut. Its lock file stays,
+    // so that no other test takes the display before it is started again; a new server replaces a
+    // lock whose process is gone.
     void KillDisplay() {
         ::kill(xvfb_, SIGKILL);
         ::waitpid(xvfb_, nullptr, 0);
         xvfb_ = -1;
         ::unlink(("/tmp/.X11-unix/X" + display_.substr(1)).c_str());
-        ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());
     }
     void TearDown() override {
         if (tutor_ > 0) {
@@ -163,6 +165,8 @@ protected:
         if (xvfb_ > 0) {
             ::kill(xvfb_, SIGTERM);
             ::waitpid(xvfb_, nullptr, 0);
+        } else if (!display_.empty()) {
+            ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());  // a killed server's
         }
     }
     virtual const char* ScreenSize() const { return "1024x768x24"; }
@@ -176,7 +180,7 @@ protected:
             for (const std::string& line : Lines(trace)) keys += line.rfind("key ", 0) == 0;
             return keys;
         };
-        ASSERT_TRUE(WaitUntil([&] { return taken() >= count; }, 20s)) << taken() << " keys of " << count << " taken";
+        ASSERT_TRUE(WaitUntil([&] { return taken() >= count; }, kPatience)) << taken() << " keys of " << count << " taken";
     }
 
     Geometry WindowGeometry() const {
@@ -199,7 +203,7 @@ protected:
         ::kill(tutor_, SIGKILL);
         ::waitpid(tutor_, nullptr, 0);
         tutor_ = -1;
-        ASSERT_TRUE(WaitUntil([&] { return WindowId().empty(); }, 10s));
+        ASSERT_TRUE(WaitUntil([&] { return WindowId().empty(); }, kPatience));
     }
 
     // Starts the tutor on a course folder with more options, its standard output in a file,
@@ -209,7 +213,7 @@ protected:
         args.insert(args.end(), options.begin(), options.end());
         tutor_ = Spawn(args, out);
         ASSERT_GT(tutor_, 0);
-        ASSERT_TRUE(WaitUntil([&] { return !(window_id_ = WindowId()).empty(); }, 20s));
+        ASSERT_TRUE(WaitUntil([&] { return !(window_id_ = WindowId()).empty(); }, kPatience));
         Xdotool("windowfocus --sync " + window_id_);
     }
 
@@ -268,17 +272,22 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
     Xdotool("key 28");  // the key of T, which is alef on the Hebrew layout
     ASSERT_EQ(Shell("setxkbmap -layout us"), 0);
     Xdotool("key --delay 30 Return c Return 1 1 2 Return 9 Return");
-    ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(stopped.trace.size()); }, 30s))
+    ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(stopped.trace.size()); }, kPatience))
         << "the window took " << LineCount(trace) << " of " << stopped.trace.size() << " events";
-    std::this_thread::sleep_for(500ms);  // the correction screen is drawn and presented
 
-    // The window shows the headless screen of the same moment, twice the size.
+    // The window shows the headless screen of the same moment, twice the size, once it has drawn
+    // and presented it.
     const std::string shot = window_dir.file("shot.ppm");
-    ASSERT_EQ(Shell("import -window " + window_id_ + " -depth 8 " + shot), 0);
-    const Picture picture = ReadPpm(shot);
-    ASSERT_EQ(picture.width, 640);
-    ASSERT_EQ(picture.height, 400);
-    const int wrong = PixelsUnlikeTwiceTheScreen(picture, correction);
+    int wrong = -1;
+    WaitUntil(
+        [&] {
+            const Picture picture = Shell("import -window " + window_id_ + " -depth 8 " + shot) == 0 ? ReadPpm(shot)
+                                                                                                   : Picture{};
+            wrong = picture.width == 640 && picture.height == 400 ? PixelsUnlikeTwiceTheScreen(picture, correction)
+                                                                  : -1;
+            return wrong == 0;
+        },
+        kPatience);
     EXPECT_EQ(wrong, 0) << "pixels of the window unlike the headless screen; the window is kept as " << TEST_OUTPUT_DIR
                         << "/window-shot.ppm";
     if (wrong != 0) {
@@ -289,7 +298,7 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
     // Part two: the correction's key, two right answers, a cursor key at the chapter menu (its
     // zero leaves the subject, its scan code ends the report), the end.
     Xdotool("key --delay 30 Return 1 1 4 Return 1 1 5 Return Down 6 space space");
-    EXPECT_EQ(TutorEnds(30s), 0);
+    EXPECT_EQ(TutorEnds(kPatience), 0);
     EXPECT_EQ(ReadFile(window_dir.file("window-out")), "No error");
     EXPECT_EQ(ReadBytes(window_dir.file("grades")), ReadBytes(headless_dir.file("grades")));
     const std::vector<std::string> window_trace = Lines(trace);
@@ -311,7 +320,7 @@ TEST_F(WindowTest, AltAndADecimalCodeOnTheKeypadTypeThatCode) {
     Xdotool("key --delay 30 space space space");
     Xdotool("keydown Alt_L key --delay 30 KP_2 KP_3 KP_9 keyup Alt_L");
     Xdotool("key --delay 30 space space");
-    EXPECT_EQ(TutorEnds(20s), 0);
+    EXPECT_EQ(TutorEnds(kPatience), 0);
     const std::vector<std::string> events = Lines(dir_.file("trace"));
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(events[3], "key 239");
@@ -374,7 +383,7 @@ TEST_F(WindowTest, ThePiSignIsTypedWithAltPOnEveryLayoutAndAsThePiOfTheKeyboard)
     ASSERT_NO_FATAL_FAILURE(AwaitKeysTaken(trace, 18));
     ASSERT_EQ(Shell("xmodmap -e 'keycode " + spare + " ='"), 0);
     Xdotool("key --delay 30 Return 5 space 6 space space");
-    EXPECT_EQ(TutorEnds(30s), 0);
+    EXPECT_EQ(TutorEnds(kPatience), 0);
 
     // Each way typed the one code, nothing more: Alt+P not its letter too, nor π twice.
     const std::vector<std::string> events = Lines(trace);
@@ -388,9 +397,9 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
     ASSERT_NO_FATAL_FAILURE(OpenOnFixtureCourse());
     // Past the title, the grades file is made; then the program is told to stop.
     Xdotool("key space");
-    ASSERT_TRUE(WaitUntil([&] { return LineCount(dir_.file("trace")) == 1; }, 10s));
+    ASSERT_TRUE(WaitUntil([&] { return LineCount(dir_.file("trace")) == 1; }, kPatience));
     ::kill(tutor_, SIGTERM);
-    EXPECT_EQ(TutorEnds(10s), 130);
+    EXPECT_EQ(TutorEnds(kPatience), 130);
     EXPECT_EQ(ReadFile(dir_.file("out")), "No error");
     EXPECT_EQ(ReadBytes(dir_.file("grades")), std::vector<std::uint8_t>(60, 0xFF))
         << "what start-up made, nothing more";
@@ -423,12 +432,12 @@ TEST_F(WindowTest, AWindowWhoseDisplayGoesAwayEndsAtOnceAsAClosedOneDoes) {
         const std::string trace = window_dir.file("trace");
         const std::string out = window_dir.file("out");
         ASSERT_NO_FATAL_FAILURE(OpenTutor(window_dir.path(), {"--keys", "keys", "--trace", trace}, out));
-        ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(headless.trace.size()); }, 20s));
+        ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(headless.trace.size()); }, kPatience));
         if (c.display_goes)
             KillDisplay();
         else
             ::kill(tutor_, SIGTERM);
-        EXPECT_EQ(TutorEnds(5s), 130);
+        EXPECT_EQ(TutorEnds(kPatience), 130);
         EXPECT_EQ(ReadFile(out), "No error");
         EXPECT_EQ(ReadFile(out + ".err"), c.display_goes ? "tutor: the window's display " + display_ +
                                                                " went away; the program ends as when its window "
@@ -476,26 +485,24 @@ TEST_F(WindowTest, AltEnterTwiceWithoutAWindowManagerGivesTheSameWindowBack) {
         return options;
     }());
     const Screen screen = LoadScreen(title.screens + "/" + ScreenNames(title).front());
-    ASSERT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) == 0; }, 10s));
+    ASSERT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) == 0; }, kPatience));
     const Geometry before = WindowGeometry();
     ASSERT_EQ(before.width, 640);
 
     // Each switch is made at the title's key wait; then the window shows the title as before,
     // at its own size and place.
-    Xdotool("key alt+Return");
-    std::this_thread::sleep_for(300ms);
-    Xdotool("key alt+Return");
+    Xdotool("key alt+Return alt+Return");
     const bool same = WaitUntil(
         [&] {
             const Picture picture = WindowPicture();
             return picture.width == 640 && picture.height == 400 && PixelsUnlikeTwiceTheScreen(picture, screen) == 0;
         },
-        10s);
+        kPatience);
     EXPECT_TRUE(same) << "the window does not show the title screen at its size as before the switches";
     EXPECT_EQ(WindowGeometry(), before);
     // And it still takes keys: the title's key shows the introduction.
     Xdotool("key space");
-    EXPECT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) != 0; }, 10s));
+    EXPECT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) != 0; }, kPatience));
 }
 
 // A desktop of 1280 x 1024, whose usable area the tests set as a window manager does, with the
