@@ -89,6 +89,7 @@ TUTOR_SDL_PROCEDURE(SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (w
 TUTOR_SDL_PROCEDURE(SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))
 TUTOR_SDL_PROCEDURE(SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y))
 TUTOR_SDL_PROCEDURE(SDL_SetWindowPosition, (SDL_Window * window, int x, int y), (window, x, y))
+TUTOR_SDL_FUNCTION(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window), 0)
 TUTOR_SDL_FUNCTION(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags), -1)
 TUTOR_SDL_PROCEDURE(SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h), (window, w, h))
 TUTOR_SDL_FUNCTION(SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),
