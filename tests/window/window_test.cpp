@@ -499,6 +499,8 @@ TEST_F(WindowTest, AltEnterTwiceWithoutAWindowManagerGivesTheSameWindowBack) {
         },
         kPatience);
     EXPECT_TRUE(same) << "the window does not show the title screen at its size as before the switches";
+    // Over SDL 3 the window's moves are requests the X server carries out later.
+    EXPECT_TRUE(WaitUntil([&] { return WindowGeometry() == before; }, kPatience));
     EXPECT_EQ(WindowGeometry(), before);
     // And it still takes keys: the title's key shows the introduction.
     Xdotool("key space");
