@@ -102,6 +102,13 @@ private:
     Clock::time_point start_;
 };
 
+// The frame just drawn counts as used, so that the drawing is not optimised away.
+void KeepFrame() {
+    const std::uint8_t* pixels = tutor::ScreenFrame().pixels;
+    benchmark::DoNotOptimize(pixels);
+    benchmark::ClobberMemory();
+}
+
 // ---- the limits ----
 
 alignas(64) std::uint8_t g_frame[tutor::Framebuffer::kWidth * tutor::Framebuffer::kHeight];
@@ -199,7 +206,7 @@ void BM_ShowPicture(benchmark::State& state, const char* name) {
     LoopTimer timer(state);
     for (auto _ : state) {
         tutor::ShowPicture(name, 0, 0, 0);
-        benchmark::DoNotOptimize(tutor::ScreenFrame().pixels);
+        KeepFrame();
     }
     timer.Against("memset", ClearFrame);
     timer.Against("memcpy", CopyFrame);
@@ -221,7 +228,7 @@ void BM_DrawPictureRuns(benchmark::State& state) {
     LoopTimer timer(state);
     for (auto _ : state) {
         tutor::DrawPictureRuns(runs.data(), static_cast<int>(runs.size()), 0, 0);
-        benchmark::DoNotOptimize(tutor::ScreenFrame().pixels);
+        KeepFrame();
     }
     timer.Against("memset", ClearFrame);
 }
@@ -235,7 +242,7 @@ void BM_OutTextXY38(benchmark::State& state) {
     LoopTimer timer(state);
     for (auto _ : state) {
         tutor::outtextxy(8, 20, text, 38);
-        benchmark::DoNotOptimize(tutor::ScreenFrame().pixels);
+        KeepFrame();
     }
     timer.Against("cells", [] {
         for (int row = 0; row < 8; ++row) std::memset(&g_frame[(20 + row) * 320 + 8], 3, 38 * 8);
@@ -267,7 +274,7 @@ void BM_QuestionScreen(benchmark::State& state) {
         tutor::ShowQuestionText(3, false);
         tutor::setcolor(14);
         tutor::AskQuestion(correct, tutor::CopyText<38>(tutor::CurrentChapter.AnswerLine(3)), 3, hints, false);
-        benchmark::DoNotOptimize(tutor::ScreenFrame().pixels);
+        KeepFrame();
     }
     timer.Against("memset", ClearFrame);
 }
