@@ -115,16 +115,15 @@ protected:
             GTEST_SKIP() << "Xvfb, xdotool, ImageMagick's import, setxkbmap, xmodmap or xprop is missing "
                             "(scripts/install-deps installs them)";
         ASSERT_NO_FATAL_FAILURE(StartDisplay());
-        ::setenv("DISPLAY", display_.c_str(), 1);
     }
-    // Starts the X server: the first time on a display it chooses itself among those free, after
-    // a KillDisplay on the same one again. It says which, and that it is ready, on a pipe.
+    // Starts the X server on a display it chooses itself among those free, also after a
+    // KillDisplay: a root of its own (another /tmp, the same abstract sockets) may have taken the
+    // killed server's display meanwhile. It says which, and that it is ready, on a pipe.
     void StartDisplay() {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(ready[1]), "-screen", "0",
                                          ScreenSize(), "-nolisten",  "tcp",                    "-noreset"};
-        if (!display_.empty()) args.insert(args.begin() + 1, display_);
         xvfb_ = ::fork();
         ASSERT_GE(xvfb_, 0);
         if (xvfb_ == 0) {
@@ -145,17 +144,17 @@ protected:
         while (::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
         ::close(ready[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb ended before it took a display";
-        ASSERT_TRUE(display_.empty() || display_ == ":" + number) << "Xvfb took :" << number << ", not " << display_;
         display_ = ":" + number;
+        ::setenv("DISPLAY", display_.c_str(), 1);
     }
-    // The X server ends as if it crashed: its clients' connections are cut. Its lock file stays,
-    // so that no other test takes the display before it is started again; a new server replaces a
-    // lock whose process is gone.
+    // The X server ends as if it crashed: its clients' connections are cut. Its socket and lock
+    // file go with it.
     void KillDisplay() {
         ::kill(xvfb_, SIGKILL);
         ::waitpid(xvfb_, nullptr, 0);
         xvfb_ = -1;
         ::unlink(("/tmp/.X11-unix/X" + display_.substr(1)).c_str());
+        ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());
     }
     void TearDown() override {
         if (tutor_ > 0) {
@@ -165,8 +164,6 @@ protected:
         if (xvfb_ > 0) {
             ::kill(xvfb_, SIGTERM);
             ::waitpid(xvfb_, nullptr, 0);
-        } else if (!display_.empty()) {
-            ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());  // a killed server's
         }
     }
     virtual const char* ScreenSize() const { return "1024x768x24"; }
