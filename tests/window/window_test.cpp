@@ -505,5 +505,56 @@ TEST_F(LargeDesktopTest, TheAutomaticScaleFitsTheWindowAndItsFrameIntoTheUsableA
     }
 }
 
+// A laptop's screen of 1366 x 768 under a window manager (fvwm) that frames every window with
+// 20 px on each side and no title bar: more below than the room left for a title bar and thin
+// borders before the frame is known.
+class LaptopUnderAWindowManagerTest : public WindowTest {
+protected:
+    const char* ScreenSize() const override { return "1366x768x24"; }
+    void TearDown() override {
+        if (window_manager_ > 0) {
+            ::kill(window_manager_, SIGTERM);
+            ::waitpid(window_manager_, nullptr, 0);
+        }
+        WindowTest::TearDown();
+    }
+    pid_t window_manager_ = -1;
+};
+
+TEST_F(LaptopUnderAWindowManagerTest, TheWindowAndItsFrameStandWhollyOnTheScreen) {
+    if (Shell("command -v fvwm >/dev/null && command -v xprop >/dev/null") != 0)
+        GTEST_SKIP() << "fvwm or xprop is missing (scripts/install-deps --tests installs them)";
+    const std::string config = dir_.file("fvwm.conf");
+    std::ofstream(config) << "Style * !Title, BorderWidth 20, HandleWidth 20\n";
+    window_manager_ = Spawn({"fvwm", "-f", config}, dir_.file("fvwm.out"));
+    ASSERT_GT(window_manager_, 0);
+    ASSERT_TRUE(WaitUntil([] { return Shell("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0; }, 20s))
+        << "fvwm did not start";
+    FixtureCourse().WriteTo(dir_.path());
+    ASSERT_NO_FATAL_FAILURE(OpenTutor(dir_.path(), {}, dir_.file("out")));
+
+    struct Frame {
+        int left = -1, right = -1, top = -1, bottom = -1;
+    };
+    const auto frame = [&] {
+        Frame f;
+        const std::string line = OutputOf("xprop -id " + window_id_ + " _NET_FRAME_EXTENTS");
+        std::sscanf(line.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &f.left, &f.right, &f.top, &f.bottom);
+        return f;
+    };
+    const auto on_the_screen = [&] {
+        const Geometry g = WindowGeometry();
+        const Frame f = frame();
+        return f.left >= 0 && g.x - f.left >= 0 && g.y - f.top >= 0 && g.x + g.width + f.right <= 1366 &&
+               g.y + g.height + f.bottom <= 768;
+    };
+    const bool fits = WaitUntil(on_the_screen, 10s);
+    const Frame f = frame();
+    EXPECT_TRUE(fits) << "the window " << WindowGeometry() << " with its frame of " << f.left << ", " << f.right
+                      << ", " << f.top << ", " << f.bottom << " px (left, right, top, bottom) leaves the screen";
+    // The largest scale whose window and frame fit, 3 (760 px high with the frame), centred.
+    EXPECT_EQ(WindowGeometry(), (Geometry{203, 24, 960, 720}));
+}
+
 }  // namespace
 }  // namespace tutor::testing
