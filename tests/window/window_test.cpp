@@ -110,27 +110,28 @@ protected:
                   "command -v setxkbmap >/dev/null") != 0)
             GTEST_SKIP()
                 << "Xvfb, xdotool, ImageMagick's import or setxkbmap is missing (scripts/install-deps installs them)";
-        for (int n = 90; n < 120 && display_.empty(); ++n)
-            if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) && !Exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                display_ = ":" + std::to_string(n);
-        ASSERT_FALSE(display_.empty());
         ASSERT_NO_FATAL_FAILURE(StartDisplay());
+    }
+    // An X server on a display it chooses itself among the free ones, which it writes once it
+    // takes clients (-displayfd): suites side by side, or in a root of their own, never meet.
+    void StartDisplay() {
+        const std::string number = dir_.file("display");
+        xvfb_ = Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", ScreenSize(), "-nolisten", "tcp", "-noreset"}, number);
+        ASSERT_GT(xvfb_, 0);
+        ASSERT_TRUE(WaitUntil([&] { return ReadFile(number).find('\n') != std::string::npos; }, 10s))
+            << "Xvfb took no display: " << ReadFile(number + ".err");
+        const std::string text = ReadFile(number);
+        display_ = ":" + text.substr(0, text.find('\n'));
         ::setenv("DISPLAY", display_.c_str(), 1);
     }
-    void StartDisplay() {
-        xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", ScreenSize(), "-nolisten", "tcp", "-noreset"});
-        ASSERT_GT(xvfb_, 0);
-        ASSERT_TRUE(WaitUntil([&] { return Exists("/tmp/.X11-unix/X" + display_.substr(1)); }, 10s));
-        ASSERT_EQ(::waitpid(xvfb_, nullptr, WNOHANG), 0) << "Xvfb could not take " << display_;
-    }
-    // The X server ends as if it crashed: its clients' connections are cut. Its lock file stays,
-    // so that no other test takes the display before it is started again; a new server replaces a
-    // lock whose process is gone.
+    // The X server ends as if it crashed: its clients' connections are cut. What it leaves behind
+    // is taken away; a new server chooses its display again.
     void KillDisplay() {
         ::kill(xvfb_, SIGKILL);
         ::waitpid(xvfb_, nullptr, 0);
         xvfb_ = -1;
         ::unlink(("/tmp/.X11-unix/X" + display_.substr(1)).c_str());
+        ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());
     }
     void TearDown() override {
         if (tutor_ > 0) {
@@ -140,8 +141,6 @@ protected:
         if (xvfb_ > 0) {
             ::kill(xvfb_, SIGTERM);
             ::waitpid(xvfb_, nullptr, 0);
-        } else if (!display_.empty()) {
-            ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());  // a killed server's
         }
     }
     virtual const char* ScreenSize() const { return "1024x768x24"; }
