@@ -115,16 +115,15 @@ protected:
             GTEST_SKIP()
                 << "Xvfb, xdotool, ImageMagick's import or setxkbmap is missing (scripts/install-deps installs them)";
         ASSERT_NO_FATAL_FAILURE(StartDisplay());
-        ::setenv("DISPLAY", display_.c_str(), 1);
     }
-    // Starts the X server: the first time on a display it chooses itself among those free, after
-    // a KillDisplay on the same one again. It says which, and that it is ready, on a pipe.
+    // Starts an X server on a display it chooses itself among the free ones (-displayfd), which it
+    // writes on a pipe once it takes clients: suites side by side, or in a root of their own, never
+    // meet, and nothing waits a guessed time.
     void StartDisplay() {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(ready[1]), "-screen", "0",
                                          ScreenSize(), "-nolisten",  "tcp",                    "-noreset"};
-        if (!display_.empty()) args.insert(args.begin() + 1, display_);
         xvfb_ = ::fork();
         ASSERT_GE(xvfb_, 0);
         if (xvfb_ == 0) {
@@ -145,17 +144,17 @@ protected:
         while (::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
         ::close(ready[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb ended before it took a display";
-        ASSERT_TRUE(display_.empty() || display_ == ":" + number) << "Xvfb took :" << number << ", not " << display_;
         display_ = ":" + number;
+        ::setenv("DISPLAY", display_.c_str(), 1);
     }
-    // The X server ends as if it crashed: its clients' connections are cut. Its lock file stays,
-    // so that no other test takes the display before it is started again; a new server replaces a
-    // lock whose process is gone.
+    // The X server ends as if it crashed: its clients' connections are cut. What it leaves behind
+    // is taken away; a new server chooses its display again.
     void KillDisplay() {
         ::kill(xvfb_, SIGKILL);
         ::waitpid(xvfb_, nullptr, 0);
         xvfb_ = -1;
         ::unlink(("/tmp/.X11-unix/X" + display_.substr(1)).c_str());
+        ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());
     }
     void TearDown() override {
         if (tutor_ > 0) {
@@ -165,8 +164,6 @@ protected:
         if (xvfb_ > 0) {
             ::kill(xvfb_, SIGTERM);
             ::waitpid(xvfb_, nullptr, 0);
-        } else if (!display_.empty()) {
-            ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());  // a killed server's
         }
     }
     virtual const char* ScreenSize() const { return "1024x768x24"; }
@@ -531,6 +528,57 @@ TEST_F(LargeDesktopTest, TheAutomaticScaleFitsTheWindowAndItsFrameIntoTheUsableA
         EXPECT_EQ(WindowGeometry(), c.expected);
         ASSERT_NO_FATAL_FAILURE(CloseTutor());
     }
+}
+
+// A laptop's screen of 1366 x 768 under a window manager (fvwm) that frames every window with
+// 20 px on each side and no title bar: more below than the room left for a title bar and thin
+// borders before the frame is known.
+class LaptopUnderAWindowManagerTest : public WindowTest {
+protected:
+    const char* ScreenSize() const override { return "1366x768x24"; }
+    void TearDown() override {
+        if (window_manager_ > 0) {
+            ::kill(window_manager_, SIGTERM);
+            ::waitpid(window_manager_, nullptr, 0);
+        }
+        WindowTest::TearDown();
+    }
+    pid_t window_manager_ = -1;
+};
+
+TEST_F(LaptopUnderAWindowManagerTest, TheWindowAndItsFrameStandWhollyOnTheScreen) {
+    if (Shell("command -v fvwm >/dev/null && command -v xprop >/dev/null") != 0)
+        GTEST_SKIP() << "fvwm or xprop is missing (scripts/install-deps --tests installs them)";
+    const std::string config = dir_.file("fvwm.conf");
+    std::ofstream(config) << "Style * !Title, BorderWidth 20, HandleWidth 20\n";
+    window_manager_ = Spawn({"fvwm", "-f", config}, dir_.file("fvwm.out"));
+    ASSERT_GT(window_manager_, 0);
+    ASSERT_TRUE(WaitUntil([] { return Shell("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0; }, kPatience))
+        << "fvwm did not start";
+    FixtureCourse().WriteTo(dir_.path());
+    ASSERT_NO_FATAL_FAILURE(OpenTutor(dir_.path(), {}, dir_.file("out")));
+
+    struct Frame {
+        int left = -1, right = -1, top = -1, bottom = -1;
+    };
+    const auto frame = [&] {
+        Frame f;
+        const std::string line = OutputOf("xprop -id " + window_id_ + " _NET_FRAME_EXTENTS");
+        std::sscanf(line.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &f.left, &f.right, &f.top, &f.bottom);
+        return f;
+    };
+    const auto on_the_screen = [&] {
+        const Geometry g = WindowGeometry();
+        const Frame f = frame();
+        return f.left >= 0 && g.x - f.left >= 0 && g.y - f.top >= 0 && g.x + g.width + f.right <= 1366 &&
+               g.y + g.height + f.bottom <= 768;
+    };
+    const bool fits = WaitUntil(on_the_screen, kPatience);
+    const Frame f = frame();
+    EXPECT_TRUE(fits) << "the window " << WindowGeometry() << " with its frame of " << f.left << ", " << f.right
+                      << ", " << f.top << ", " << f.bottom << " px (left, right, top, bottom) leaves the screen";
+    // The largest scale whose window and frame fit, 3 (760 px high with the frame), centred.
+    EXPECT_EQ(WindowGeometry(), (Geometry{203, 24, 960, 720}));
 }
 
 }  // namespace
