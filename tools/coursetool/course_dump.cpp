@@ -112,13 +112,14 @@ bool DumpPictures(const std::string& dir, const std::string& source_file, std::o
 
 }  // namespace
 
-bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem, const std::string& source_file) {
+bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem, const std::string& source_file,
+                const std::string& origin) {
     MenuTable menus;
     problem = ReadMenuTable(dir, menus);
     if (!problem.empty()) return false;
 
     std::ostringstream out;
-    out << "# The course in " << dir << ", as its files hold it. The menu items carry their numbers.\n";
+    out << "# The course in " << (origin.empty() ? dir : origin) << ", as its files hold it. The menu items carry their numbers.\n";
     out << "numbered = false\n";
     const tutor::MenuRecord& subjects = menus[tutor::kSubjectMenuRecord - 1];
     out << "title = " << SourceLine(Bytes(subjects.Title), kMenuTitleWidth) << "\n";

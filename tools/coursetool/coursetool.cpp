@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Builds, checks and dumps the tutor's courses, and converts its pictures."};
     app.require_subcommand(1);
     const std::vector<coursetool::Command> commands = {
-        coursetool::AddBuildCommand(app),   coursetool::AddCheckCommand(app),   coursetool::AddDumpCommand(app),
+        coursetool::AddBuildCommand(app),   coursetool::AddCheckCommand(app),   coursetool::AddDumpCommand(app), coursetool::AddImportCommand(app),
         coursetool::AddPng2PicCommand(app), coursetool::AddPic2PngCommand(app), coursetool::AddGradesCommand(app),
         coursetool::AddPreviewCommand(app), coursetool::AddSheetCommand(app),
     };
