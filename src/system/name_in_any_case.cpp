@@ -34,16 +34,24 @@ FoundName FindName(const std::string& folder, std::string_view name) {
     }
     // Every name of the folder is looked at, also when the one asked for is there: a second in
     // another case beside it is a choice the program does not make.
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (SameNameInAnyCase(entry->d_name, name)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return FindNameAmong(names, name);
+}
+
+FoundName FindNameAmong(const std::vector<std::string>& names, std::string_view name) {
+    FoundName found;
+    found.name = std::string(name);
     bool exact = false;
     std::vector<std::string> others;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view listed(entry->d_name);
+    for (const std::string& listed : names) {
         if (listed == name)
             exact = true;
         else if (SameNameInAnyCase(listed, name))
-            others.emplace_back(listed);
+            others.push_back(listed);
     }
-    ::closedir(dir);
     // Named in a fixed order, whichever the folder lists first.
     std::sort(others.begin(), others.end());
     if (exact && !others.empty()) {

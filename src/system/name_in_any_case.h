@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tutor {
 
@@ -27,6 +28,8 @@ struct FoundName {
 // GRADES, or Grades and GRADES) are never a choice: kTwo names both, the one as asked first. A
 // folder that cannot be listed finds only the name as asked.
 FoundName FindName(const std::string& folder, std::string_view name);
+// The same among the names of a list (an archive's, a folder's already read).
+FoundName FindNameAmong(const std::vector<std::string>& names, std::string_view name);
 
 // "two files match f_tab.dat in any case, F_TAB.DAT and F_tab.Dat": why kTwo found no file.
 std::string TwoMatchesReason(std::string_view name, const FoundName& found);

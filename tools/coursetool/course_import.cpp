@@ -122,15 +122,15 @@ public:
     // Leaves out what follows the first `most` records, and bytes past the last whole record.
     void CutTo(std::string& bytes, std::size_t most, const std::string& why) {
         const std::size_t whole = bytes.size() / record_size_;
-        if (whole > most) {
-            Mended(" " + Records(most + 1, whole) + " left out: " + why);
-            bytes.resize(most * record_size_);
-        }
         if (bytes.size() % record_size_ != 0) {
             const std::size_t extra = bytes.size() % record_size_;
             Mended(": " + Plural(extra, "byte", "bytes") + " after record " + Number(whole) +
                    " left out: they make no whole record, and the tutor reads none of them");
             bytes.resize(whole * record_size_);
+        }
+        if (whole > most) {
+            Mended(" " + Records(most + 1, whole) + " left out: " + why);
+            bytes.resize(most * record_size_);
         }
     }
 
@@ -309,9 +309,13 @@ bool ImportCourse(const std::string& from, const std::string& source_file, Impor
     for (std::size_t k = 1 + tutor::kCourseSubjects; k < names.size(); ++k) {
         if (files[k] == nullptr) {
             report.lines.push_back("could not read " + names[k] + ": there is none; the bundled picture stands in");
+            ++report.mended;
             continue;
         }
-        if (!files[k]->unread.empty()) continue;
+        if (!files[k]->unread.empty()) {
+            ++report.mended;
+            continue;
+        }
         mended[k] = files[k]->bytes;
         Mender(report, files[k]->name, tutor::kPictureRecordSize)
             .CutTo(mended[k], tutor::kPictureMaxRecords, "the tutor draws the first 20 records of a picture");

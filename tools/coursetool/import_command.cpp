@@ -23,12 +23,12 @@ Command AddImportCommand(CLI::App& app) {
                 const bool written = ImportCourse(o->from, o->out_file, report, problem);
                 for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
                 if (!written) return Fail(problem);
-                std::printf("%s\n", report.mended == 0
-                                        ? "nothing had to be mended: the source builds to the same files"
-                                        : ("mended " + std::to_string(report.mended) +
-                                           (report.mended == 1 ? " thing" : " things") +
-                                           ": what was mended builds to the mended bytes")
-                                              .c_str());
+                if (report.mended == 0)
+                    std::printf("nothing had to be mended: the source builds to the same ten files\n");
+                else
+                    std::printf("%d mended or not read: the source builds to the files as mended, the bundled "
+                                "pictures standing in for those not read\n",
+                                report.mended);
                 return 0;
             }};
 }
