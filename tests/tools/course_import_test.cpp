@@ -202,6 +202,15 @@ TEST(CourseImport, ADamagedCopyIsMendedAndEachMendIsToldWithItsFileAndRecord) {
         EXPECT_EQ(ReadBytes(dir.file(std::string("built/") + name)), ReadBytes(std::string(SAMPLE_COURSE_DIR "/") + name))
             << name << "\n" << built.err;
     EXPECT_EQ(ReadBytes(dir.file("built/f_tab.dat")), ReadBytes(SAMPLE_COURSE_DIR "/f_tab.dat"));
+
+    // Whole records lacking stand empty in the source, which then fails its check there.
+    change("FTX3.QUE", [](auto& b) { b.resize(1815 + 100); });
+    const auto cut = Tool({"import", dir.file("old"), "-o", dir.file("cut/course.toml")}, dir);
+    ASSERT_EQ(cut.status, 0) << cut.out << cut.err;
+    for (const char* line : {"mended FTX3.QUE record 2 (chapter 2): 1715 bytes short; filled with zero bytes",
+                             "could not read FTX3.QUE records 3-4 (chapters 3-4): the file ends before them"})
+        EXPECT_NE(cut.out.find(line), std::string::npos) << line << "\n" << cut.out;
+    EXPECT_NE(Tool({"check", dir.file("cut/course.toml")}, dir).status, 0);
 }
 
 TEST(CourseImport, BadInputGetsAPlainMessageAndLeavesTheFolderAlone) {

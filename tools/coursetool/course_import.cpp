@@ -33,12 +33,13 @@ std::string Plural(std::size_t n, const char* one, const char* many) { return Nu
 // A file as it was found: its name where it lies, and its bytes, or why it was not read.
 struct Found {
     std::string name;
+    std::string path;  // on the disk, to be read when it is a course file; "" in an archive
     std::string bytes;
     std::string unread;  // "" when read
     bool nested = false;  // in a folder inside the archive, or a folder itself
 };
 
-// The names at the folder's top, each read when it is a file.
+// The names at the folder's top; none is read yet.
 std::string ReadFolder(const std::string& folder, std::vector<Found>& found) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return "cannot read the folder " + folder + ": " + std::strerror(errno);
@@ -53,10 +54,8 @@ std::string ReadFolder(const std::string& folder, std::vector<Found>& found) {
         file.name = name;
         struct stat st;
         const std::string path = folder + "/" + name;
-        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            file.nested = true;
-        else
-            file.unread = tutor::ReadDiskFile(path, file.bytes);
+        file.nested = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        file.path = path;
         found.push_back(std::move(file));
     }
     return "";
@@ -81,7 +80,7 @@ struct Match {
     std::string twice;  // two that match, named
 };
 
-Match FindCourseFile(const std::vector<Found>& found, const std::string& name) {
+Match FindCourseFile(std::vector<Found>& found, const std::string& name) {
     std::vector<std::string> names;
     for (const Found& file : found)
         if (!file.nested) names.push_back(file.name);
@@ -89,8 +88,12 @@ Match FindCourseFile(const std::vector<Found>& found, const std::string& name) {
     Match match;
     if (which.kind == tutor::FoundName::kTwo) match.twice = tutor::TwoMatchesReason(name, which);
     if (which.kind == tutor::FoundName::kExact || which.kind == tutor::FoundName::kOtherCase)
-        for (const Found& file : found)
-            if (!file.nested && file.name == which.name) match.file = &file;
+        for (Found& file : found)
+            if (!file.nested && file.name == which.name) {
+                // Only the course's files are read from a folder: nothing else there is opened.
+                if (!file.path.empty()) file.unread = tutor::ReadDiskFile(file.path, file.bytes);
+                match.file = &file;
+            }
     return match;
 }
 
