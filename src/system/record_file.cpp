@@ -17,6 +17,7 @@ namespace tutor {
 namespace {
 
 int g_pending = 0;
+DiskFlushCall g_flush = ::fsync;
 char g_detail[320] = {};
 char g_missing[sizeof RecordFile{}.name] = {};
 
@@ -218,9 +219,11 @@ long FileSizeInRecords(RecordFile& file) {
 
 void FlushToDisk(RecordFile& file) {
     if (!RequireOpen(file, "flushed")) return;
-    if (::fsync(file.handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
+    if (g_flush(file.handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
         Fail(kIoWriteError, "%s could not be flushed to the disk: %s", file.name, std::strerror(errno));
 }
+
+void SetDiskFlushCall(DiskFlushCall call) { g_flush = call != nullptr ? call : ::fsync; }
 
 void CloseFile(RecordFile& file) {
     if (!RequireOpen(file, "closed")) return;

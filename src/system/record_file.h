@@ -55,6 +55,11 @@ void WriteRecords(RecordFile& file, const void* buffer, int count);
 long FileSizeInRecords(RecordFile& file);
 // Brings what was written to the disk itself before the file is closed.
 void FlushToDisk(RecordFile& file);
+// The system's call that FlushToDisk makes on the open handle: fsync, whose result and errno it
+// takes as fsync's. A test puts its own in its place to see each flush or to act at that moment;
+// nullptr puts fsync back.
+using DiskFlushCall = int (*)(int handle);
+void SetDiskFlushCall(DiskFlushCall call);
 // Closes the file; when it was changed, tells the platform (Platform::FileChanged).
 void CloseFile(RecordFile& file);
 
