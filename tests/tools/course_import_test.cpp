@@ -173,6 +173,32 @@ TEST(CourseImport, ACourseInUpperCaseInAFolderOrAZipBuildsBackToTheSameFiles) {
     }
 }
 
+// A zip as the common tools write it, its entries deflated; one byte changed in it is named.
+TEST(CourseImport, ADeflatedZipImportsAndADamagedOneIsNamed) {
+    TempDir dir;
+    const std::string zip = dir.file("OLD.ZIP");
+    const auto made = RunProgram({"python3", "-c",
+                                  "import sys, zipfile\n"
+                                  "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                  "    for name in sys.argv[3:]:\n"
+                                  "        z.write(sys.argv[2] + '/' + name, name.upper())\n",
+                                  zip, SAMPLE_COURSE_DIR, "f_tab.dat", "ftx1.que", "ftx2.que", "ftx3.que", "ftx4.que",
+                                  "ftx5.que", "forward1.pic", "wolf.pic", "blank.pic", "end.pic"},
+                                 dir.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const auto imported = Tool({"import", zip, "-o", dir.file("src/course.toml")}, dir);
+    ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
+    ExpectBuildsToSample(dir.file("src/course.toml"), dir.file("built"), dir);
+
+    std::vector<std::uint8_t> bytes = ReadBytes(zip);
+    bytes[30 + 9 + 20] ^= 0x55;  // inside the first entry's data, past its header and name
+    WriteBytes(dir.file("bad.zip"), bytes);
+    const auto bad = Tool({"import", dir.file("bad.zip"), "-o", dir.file("bad/course.toml")}, dir);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("bad.zip cannot be read: the zip entry F_TAB.DAT is damaged"), std::string::npos) << bad.err;
+    EXPECT_FALSE(Exists(dir.file("bad/course.toml")));
+}
+
 TEST(CourseImport, ADamagedCopyIsMendedAndEachMendIsToldWithItsFileAndRecord) {
     TempDir dir;
     ::mkdir(dir.file("old").c_str(), 0777);
