@@ -21,8 +21,8 @@
 #include "gradebook/grade_tables.h"
 #include "picture_convert.h"
 #include "screen/picture.h"
-#include "zip_writer.h"
 #include "system/whole_file.h"
+#include "zip_writer.h"
 
 namespace {
 

@@ -34,14 +34,16 @@ std::string Upper(std::string name) {
 // F_tab.Dat, Ftx1.Que: the first letter of each part upper case.
 std::string Mixed(std::string name) {
     for (std::size_t k = 0; k < name.size(); ++k)
-        if (k == 0 || name[k - 1] == '.') name[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[k])));
+        if (k == 0 || name[k - 1] == '.')
+            name[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[k])));
     return name;
 }
 std::string Same(std::string name) { return name; }
 
 // The sample course's ten files copied into the folder under the names `rename` gives them.
 void CopySample(const std::string& dir, std::string (*rename)(std::string)) {
-    for (const std::string& name : kCourseFiles) WriteBytes(dir + "/" + rename(name), ReadBytes(SAMPLE_COURSE_DIR "/" + name));
+    for (const std::string& name : kCourseFiles)
+        WriteBytes(dir + "/" + rename(name), ReadBytes(SAMPLE_COURSE_DIR "/" + name));
 }
 
 // The names in the folder, hidden ones left out, sorted.
@@ -61,7 +63,8 @@ std::string Tour() { return ReadFile(SAMPLE_COURSE_DIR "/tour.keys"); }
 // Every screen of a run, as the PNG files' bytes.
 std::vector<std::vector<std::uint8_t>> Screens(const tutor::testing::RunResult& run) {
     std::vector<std::vector<std::uint8_t>> screens;
-    for (const std::string& name : tutor::testing::ScreenNames(run)) screens.push_back(ReadBytes(run.screens + "/" + name));
+    for (const std::string& name : tutor::testing::ScreenNames(run))
+        screens.push_back(ReadBytes(run.screens + "/" + name));
     return screens;
 }
 
@@ -135,7 +138,8 @@ TEST(OldCourseNames, TwoNamesThatDifferOnlyInCaseStopTheRunNamingBothAndChangeNo
         const std::vector<std::string> before = Listing(dir.path());
         const auto run = RunTutor(dir.path(), Tour());
         EXPECT_NE(run.exit_status, 0) << c.a;
-        EXPECT_NE(run.err.find(std::string("two files match ") + c.asked + " in any case"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("two files match ") + c.asked + " in any case"), std::string::npos)
+            << run.err;
         EXPECT_NE(run.err.find(c.a), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.b), std::string::npos) << run.err;
         EXPECT_EQ(Listing(dir.path()), before);
@@ -161,7 +165,8 @@ TEST(CourseImport, ACourseInUpperCaseInAFolderOrAZipBuildsBackToTheSameFiles) {
         const auto imported = Tool({"import", from, "-o", dir.file("src/course.toml")}, dir);
         ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
         EXPECT_NE(imported.out.find("nothing had to be mended"), std::string::npos) << imported.out;
-        EXPECT_NE(imported.out.find(from == dir.file("old") ? "found F_TAB.DAT for f_tab.dat" : "found F_tab.Dat for f_tab.dat"),
+        EXPECT_NE(imported.out.find(from == dir.file("old") ? "found F_TAB.DAT for f_tab.dat"
+                                                            : "found F_tab.Dat for f_tab.dat"),
                   std::string::npos)
             << imported.out;
         if (from == dir.file("old")) {
@@ -225,8 +230,10 @@ TEST(CourseImport, ADamagedCopyIsMendedAndEachMendIsToldWithItsFileAndRecord) {
     // What was whole comes back whole.
     const auto built = Tool({"build", dir.file("src/course.toml"), "-o", dir.file("built")}, dir);
     for (const char* name : {"ftx1.que", "ftx3.que", "ftx4.que", "ftx5.que", "forward1.pic", "blank.pic"})
-        EXPECT_EQ(ReadBytes(dir.file(std::string("built/") + name)), ReadBytes(std::string(SAMPLE_COURSE_DIR "/") + name))
-            << name << "\n" << built.err;
+        EXPECT_EQ(ReadBytes(dir.file(std::string("built/") + name)),
+                  ReadBytes(std::string(SAMPLE_COURSE_DIR "/") + name))
+            << name << "\n"
+            << built.err;
     EXPECT_EQ(ReadBytes(dir.file("built/f_tab.dat")), ReadBytes(SAMPLE_COURSE_DIR "/f_tab.dat"));
 
     // Whole records lacking stand empty in the source, which then fails its check there.
@@ -248,8 +255,16 @@ TEST(CourseImport, BadInputGetsAPlainMessageAndLeavesTheFolderAlone) {
         const char* said;
     };
     const std::vector<Case> cases = {
-        {"twins", {"f_tab.dat"}, false, 1, "two files match f_tab.dat in any case, f_tab.dat and F_TAB.DAT; nothing is written"},
-        {"not 8.3", {"a long name.text"}, false, 0, "left alone a long name.text: it is no file of the course, nor a name"},
+        {"twins",
+         {"f_tab.dat"},
+         false,
+         1,
+         "two files match f_tab.dat in any case, f_tab.dat and F_TAB.DAT; nothing is written"},
+        {"not 8.3",
+         {"a long name.text"},
+         false,
+         0,
+         "left alone a long name.text: it is no file of the course, nor a name"},
         {"unused name", {"NOTES.DAT"}, false, 0, "left alone NOTES.DAT: it is no file of the course"},
         {"zip with folders", {}, true, 1, "in a folder inside"},
     };
@@ -263,14 +278,16 @@ TEST(CourseImport, BadInputGetsAPlainMessageAndLeavesTheFolderAlone) {
             std::vector<tutor::course_files::Bytes> bytes;
             for (const std::string& name : kCourseFiles) bytes.push_back(ReadBytes(dir.file("old/" + Upper(name))));
             std::vector<coursetool::NamedFile> entries;
-            for (std::size_t k = 0; k < kCourseFiles.size(); ++k) entries.push_back({"OLD/" + Upper(kCourseFiles[k]), &bytes[k]});
+            for (std::size_t k = 0; k < kCourseFiles.size(); ++k)
+                entries.push_back({"OLD/" + Upper(kCourseFiles[k]), &bytes[k]});
             from = dir.file("old/course.zip");
             WriteBytes(from, coursetool::StoredZip(entries));
         }
         const std::vector<std::string> before = Listing(dir.file("old"));
         const auto imported = Tool({"import", from, "-o", dir.file("src/course.toml")}, dir);
         EXPECT_EQ(imported.status, c.status) << c.what << "\n" << imported.out << imported.err;
-        EXPECT_NE((imported.out + imported.err).find(c.said), std::string::npos) << c.what << "\n" << imported.out << imported.err;
+        EXPECT_NE((imported.out + imported.err).find(c.said), std::string::npos) << c.what << "\n"
+                                                                                 << imported.out << imported.err;
         EXPECT_EQ(imported.err.find("terminate"), std::string::npos) << imported.err;
         EXPECT_EQ(Listing(dir.file("old")), before) << c.what;
         EXPECT_EQ(Exists(dir.file("src/course.toml")), c.status == 0) << c.what;
@@ -285,8 +302,8 @@ TEST(CourseImport, ACourseFromAFatDiskImageImportsAndPlays) {
     const auto made = RunProgram({"mkfs.vfat", "-C", image, "1440"}, dir.path());
     ASSERT_EQ(made.status, 0) << "mkfs.vfat (dosfstools) is needed: " << made.err;
     for (const std::string& name : kCourseFiles)
-        ASSERT_EQ(RunProgram({"mcopy", "-i", image, SAMPLE_COURSE_DIR "/" + name, "::/" + Upper(name)}, dir.path()).status,
-                  0)
+        ASSERT_EQ(
+            RunProgram({"mcopy", "-i", image, SAMPLE_COURSE_DIR "/" + name, "::/" + Upper(name)}, dir.path()).status, 0)
             << "mcopy (mtools) is needed";
     const auto listed = RunProgram({"mdir", "-b", "-i", image, "::/"}, dir.path());
     EXPECT_NE(listed.out.find("F_TAB.DAT"), std::string::npos) << listed.out << listed.err;

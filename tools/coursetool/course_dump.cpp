@@ -119,7 +119,8 @@ bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem,
     if (!problem.empty()) return false;
 
     std::ostringstream out;
-    out << "# The course in " << (origin.empty() ? dir : origin) << ", as its files hold it. The menu items carry their numbers.\n";
+    out << "# The course in " << (origin.empty() ? dir : origin)
+        << ", as its files hold it. The menu items carry their numbers.\n";
     out << "numbered = false\n";
     const tutor::MenuRecord& subjects = menus[tutor::kSubjectMenuRecord - 1];
     out << "title = " << SourceLine(Bytes(subjects.Title), kMenuTitleWidth) << "\n";

@@ -1,8 +1,9 @@
 #include "course_import.h"
 
 #include <dirent.h>
-#include <stdlib.h>
 #include <sys/stat.h>
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -35,7 +36,7 @@ struct Found {
     std::string name;
     std::string path;  // on the disk, to be read when it is a course file; "" in an archive
     std::string bytes;
-    std::string unread;  // "" when read
+    std::string unread;   // "" when read
     bool nested = false;  // in a folder inside the archive, or a folder itself
 };
 
@@ -111,8 +112,8 @@ public:
         const std::size_t whole = bytes.size() / record_size_;
         if (bytes.size() % record_size_ != 0) {
             const std::size_t missing = record_size_ - bytes.size() % record_size_;
-            Mended(" record " + Number(whole + 1) + Of(whole + 1, whole + 1, what) + ": " + Plural(missing, "byte", "bytes") +
-                   " short; filled with zero bytes");
+            Mended(" record " + Number(whole + 1) + Of(whole + 1, whole + 1, what) + ": " +
+                   Plural(missing, "byte", "bytes") + " short; filled with zero bytes");
         }
         const std::size_t first_lacking = whole + (bytes.size() % record_size_ != 0 ? 2 : 1);
         if (first_lacking <= wanted)
@@ -212,8 +213,7 @@ bool IsDosName(const std::string& name) {
            std::all_of(extension.begin(), extension.end(), IsDosNameCharacter);
 }
 
-bool ImportCourse(const std::string& from, const std::string& source_file, ImportReport& report,
-                  std::string& problem) {
+bool ImportCourse(const std::string& from, const std::string& source_file, ImportReport& report, std::string& problem) {
     std::vector<Found> found;
     struct stat st;
     if (::stat(from.c_str(), &st) != 0) {
@@ -299,8 +299,8 @@ bool ImportCourse(const std::string& from, const std::string& source_file, Impor
         if (files[k] == nullptr || !files[k]->unread.empty()) {
             if (chapters == 0) continue;
             problem = "there is no " + names[k] + (files[k] == nullptr ? " in " + from : " that can be read") +
-                      ", and the menu of subject " + Number(k) + " names " +
-                      Plural(chapters, "chapter", "chapters") + "; nothing is written";
+                      ", and the menu of subject " + Number(k) + " names " + Plural(chapters, "chapter", "chapters") +
+                      "; nothing is written";
             return false;
         }
         mended[k] = files[k]->bytes;

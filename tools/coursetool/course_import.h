@@ -19,8 +19,7 @@ struct ImportReport {
 // source `source_file`, its pictures in pictures/ beside it, as the dump does. False with the
 // problem when there is no course to write: nothing is written then, and `from` is never
 // changed. Two files whose names differ only in case stop it, as in the tutor.
-bool ImportCourse(const std::string& from, const std::string& source_file, ImportReport& report,
-                  std::string& problem);
+bool ImportCourse(const std::string& from, const std::string& source_file, ImportReport& report, std::string& problem);
 
 // Whether the name is one a DOS disk could hold: at most eight characters, a dot and three,
 // of the characters its names allow.

@@ -15,7 +15,8 @@ Command AddImportCommand(CLI::App& app) {
         "import", "read a course as it is found (names in any case, files cut short or too long) and write it "
                   "as a course source");
     import->add_option("course", o->from, "the folder or zip archive with the course's ten files")->required();
-    import->add_option("-o,--output", o->out_file, "the course source to write, with its pictures in pictures/ beside it")
+    import
+        ->add_option("-o,--output", o->out_file, "the course source to write, with its pictures in pictures/ beside it")
         ->required();
     return {import, [o] {
                 ImportReport report;

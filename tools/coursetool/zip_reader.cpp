@@ -83,7 +83,8 @@ std::string ReadZip(const std::string& archive, std::vector<ZipEntry>& entries) 
         entry.name = zip.Text(at + 46, name_size);
         at += 46 + name_size + extra_size + comment_size;
         if (flags & 1) return "the zip entry " + entry.name + " is encrypted";
-        if (!zip.Inside(local, 30) || zip.U32(local) != kLocalHeader) return "the zip entry " + entry.name + " is damaged";
+        if (!zip.Inside(local, 30) || zip.U32(local) != kLocalHeader)
+            return "the zip entry " + entry.name + " is damaged";
         const std::size_t start = local + 30 + zip.U16(local + 26) + zip.U16(local + 28);
         if (!zip.Inside(start, packed_size)) return "the zip entry " + entry.name + " is cut short";
         if (size > kLargestEntry) return "the zip entry " + entry.name + " is too large for a course file";
