@@ -1,4 +1,4 @@
-// coursetool: builds, checks and dumps courses; converts pictures.
+// coursetool: builds, checks, dumps and imports courses; converts pictures.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "commands.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Builds, checks and dumps the tutor's courses, and converts its pictures."};
+    CLI::App app{"Builds, checks, dumps and imports the tutor's courses, and converts its pictures."};
     app.require_subcommand(1);
     const std::vector<coursetool::Command> commands = {
         coursetool::AddBuildCommand(app),  coursetool::AddCheckCommand(app),   coursetool::AddDumpCommand(app),
