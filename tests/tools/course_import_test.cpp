@@ -225,7 +225,8 @@ TEST(CourseImport, ADamagedCopyIsMendedAndEachMendIsToldWithItsFileAndRecord) {
           "mended FTX3.QUE: 4 bytes after record 4 left out",
           "mended WOLF.PIC records 21-23 left out: the tutor draws the first 20 records",
           "mended WOLF.PIC: 7 bytes after record 23 left out", "could not read end.pic: there is none",
-          "6 mended or not read"})
+          "rebuilt WOLF.PIC differs from record 8: its runs are laid out otherwise, and the tutor draws the same",
+          "7 changes told above"})
         EXPECT_NE(imported.out.find(line), std::string::npos) << line << "\n" << imported.out;
     // What was whole comes back whole.
     const auto built = Tool({"build", dir.file("src/course.toml"), "-o", dir.file("built")}, dir);

@@ -201,6 +201,42 @@ bool IsDosNameCharacter(char c) {
     return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
 
+// The source built as `coursetool build` builds it, each file that was read set against what it
+// held once mended: a file that comes back in other bytes is told, with its first record that
+// differs (bytes behind a text's length that the tutor never shows, a picture's runs laid out
+// otherwise).
+void CompareBuild(const std::string& source_file, const std::vector<std::string>& names,
+                  const std::vector<const Found*>& files, const std::vector<std::string>& mended,
+                  ImportReport& report) {
+    Course course;
+    Diagnostics diagnostics;
+    CourseFiles built;
+    if (ReadCourse(source_file, course, diagnostics)) built = BuildCourse(course, diagnostics);
+    if (diagnostics.Errors() > 0) {
+        report.lines.push_back("the source has " + Plural(static_cast<std::size_t>(diagnostics.Errors()), "error", "errors") +
+                               " where records could not be read: coursetool check " + source_file + " names them");
+        ++report.mended;
+        return;
+    }
+    const std::vector<NamedFile> rebuilt = NamedFiles(built);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (files[k] == nullptr || !files[k]->unread.empty()) continue;
+        const std::string again(rebuilt[k].bytes->begin(), rebuilt[k].bytes->end());
+        if (again == mended[k]) continue;
+        const bool picture = k > static_cast<std::size_t>(tutor::kCourseSubjects);
+        const std::size_t record_size = k == 0 ? tutor::kMenuRecordSize
+                                        : picture ? tutor::kPictureRecordSize
+                                                  : tutor::kChapterRecordSize;
+        std::size_t at = 0;
+        while (at < again.size() && at < mended[k].size() && again[at] == mended[k][at]) ++at;
+        report.lines.push_back("rebuilt " + files[k]->name + " differs from record " + Number(at / record_size + 1) +
+                               (picture ? ": its runs are laid out otherwise, and the tutor draws the same"
+                                        : ": the same texts, other bytes behind their lengths, which the tutor "
+                                          "never shows"));
+        ++report.mended;
+    }
+}
+
 }  // namespace
 
 bool IsDosName(const std::string& name) {
@@ -337,6 +373,7 @@ bool ImportCourse(const std::string& from, const std::string& source_file, Impor
     if (!WriteOutputFile(source_file, tutor::course_files::Bytes(toml.begin(), toml.end()), problem)) return false;
     report.lines.push_back("wrote " + source_file + ", its pictures in " +
                            Beside(FolderOf(source_file), kDumpedPicturesFolder));
+    CompareBuild(source_file, names, files, mended, report);
     return true;
 }
 

@@ -27,9 +27,8 @@ Command AddImportCommand(CLI::App& app) {
                 if (report.mended == 0)
                     std::printf("nothing had to be mended: the source builds to the same ten files\n");
                 else
-                    std::printf("%d mended or not read: the source builds to the files as mended, the bundled "
-                                "pictures standing in for those not read\n",
-                                report.mended);
+                    std::printf("%d %s above: the source does not build to the very files that were found\n",
+                                report.mended, report.mended == 1 ? "change told" : "changes told");
                 return 0;
             }};
 }
