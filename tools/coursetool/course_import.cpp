@@ -237,6 +237,83 @@ void CompareBuild(const std::string& source_file, const std::vector<std::string>
     }
 }
 
+// What else lies there is left alone, and said to be, with why it is no file of the course.
+void ReportLeftAlone(const std::vector<Found>& found, const std::vector<const Found*>& files,
+                     const std::vector<std::string>& names, const std::string& from, ImportReport& report) {
+    for (const Found& file : found) {
+        if (std::find(files.begin(), files.end(), &file) != files.end()) continue;
+        const bool course_name = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return tutor::SameNameInAnyCase(fs::path(file.name).filename().string(), name);
+        });
+        std::string why;
+        if (file.nested && course_name)
+            why = "it is in a folder inside " + from + "; only the files at its top are read";
+        else if (file.nested)
+            why = "it is a folder";
+        else if (tutor::SameNameInAnyCase(file.name, tutor::kGradesFile))
+            why = "it is a pupil's grade book, no part of the course's source";
+        else if (course_name)
+            why = "another file's name matches the same course file's in any case";
+        else if (!IsDosName(file.name))
+            why = "it is no file of the course, nor a name a DOS disk holds";
+        else
+            why = "it is no file of the course";
+        report.lines.push_back("left alone " + file.name + ": " + why);
+    }
+}
+
+// The course's files, each made whole records of the number the tutor reads: the menus first,
+// since they say how many chapter records each bank must hold. False with the problem when the
+// menus, or a bank that the menus name chapters of, are missing.
+bool MendCourse(const std::vector<const Found*>& files, const std::vector<std::string>& names,
+                const std::string& from, std::vector<std::string>& mended, ImportReport& report,
+                std::string& problem) {
+    const Found* menus_found = files[0];
+    if (menus_found == nullptr || !menus_found->unread.empty()) {
+        problem = "there is no " + names[0] + (menus_found == nullptr ? " in " + from : " that can be read") +
+                  ": without the menus there is no course; nothing is written";
+        return false;
+    }
+    mended.assign(names.size(), "");
+    mended[0] = menus_found->bytes;
+    {
+        Mender mender(report, menus_found->name, tutor::kMenuRecordSize);
+        mender.FillTo(mended[0], tutor::kMenuRecords, "menu");
+        mender.CutTo(mended[0], tutor::kMenuRecords, "the menu table holds six menus");
+    }
+    for (int s = 1; s <= tutor::kCourseSubjects; ++s) {
+        const std::size_t k = static_cast<std::size_t>(s);
+        const std::size_t chapters = ChapterCount(mended[0], s);
+        if (files[k] == nullptr || !files[k]->unread.empty()) {
+            if (chapters == 0) continue;
+            problem = "there is no " + names[k] + (files[k] == nullptr ? " in " + from : " that can be read") +
+                      ", and the menu of subject " + Number(k) + " names " + Plural(chapters, "chapter", "chapters") +
+                      "; nothing is written";
+            return false;
+        }
+        mended[k] = files[k]->bytes;
+        Mender mender(report, files[k]->name, tutor::kChapterRecordSize);
+        mender.FillTo(mended[k], chapters, "chapter");
+        mender.CutTo(mended[k], chapters,
+                     "the menu of subject " + Number(k) + " names " + Plural(chapters, "chapter", "chapters"));
+    }
+    for (std::size_t k = 1 + tutor::kCourseSubjects; k < names.size(); ++k) {
+        if (files[k] == nullptr) {
+            report.lines.push_back("could not read " + names[k] + ": there is none; the bundled picture stands in");
+            ++report.mended;
+            continue;
+        }
+        if (!files[k]->unread.empty()) {
+            ++report.mended;
+            continue;
+        }
+        mended[k] = files[k]->bytes;
+        Mender(report, files[k]->name, tutor::kPictureRecordSize)
+            .CutTo(mended[k], tutor::kPictureMaxRecords, "the tutor draws the first 20 records of a picture");
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsDosName(const std::string& name) {
@@ -287,27 +364,7 @@ bool ImportCourse(const std::string& from, const std::string& source_file, Impor
                                    (match.file->name == names[k] ? "" : " for " + names[k]) + ", " +
                                    Plural(match.file->bytes.size(), "byte", "bytes"));
     }
-    // What else lies there is left alone, and said to be.
-    for (const Found& file : found) {
-        if (std::find(files.begin(), files.end(), &file) != files.end()) continue;
-        const bool course_name = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            return tutor::SameNameInAnyCase(fs::path(file.name).filename().string(), name);
-        });
-        std::string why;
-        if (file.nested && course_name)
-            why = "it is in a folder inside " + from + "; only the files at its top are read";
-        else if (file.nested)
-            why = "it is a folder";
-        else if (tutor::SameNameInAnyCase(file.name, tutor::kGradesFile))
-            why = "it is a pupil's grade book, no part of the course's source";
-        else if (course_name)
-            why = "another file's name matches the same course file's in any case";
-        else if (!IsDosName(file.name))
-            why = "it is no file of the course, nor a name a DOS disk holds";
-        else
-            why = "it is no file of the course";
-        report.lines.push_back("left alone " + file.name + ": " + why);
-    }
+    ReportLeftAlone(found, files, names, from, report);
     if (!twice.empty()) {
         problem = twice[0];
         for (std::size_t k = 1; k < twice.size(); ++k) problem += "; " + twice[k];
@@ -315,50 +372,8 @@ bool ImportCourse(const std::string& from, const std::string& source_file, Impor
         return false;
     }
 
-    // The menus first: they say how many chapter records each bank must hold.
-    const Found* menus_found = files[0];
-    if (menus_found == nullptr || !menus_found->unread.empty()) {
-        problem = "there is no " + names[0] + (menus_found == nullptr ? " in " + from : " that can be read") +
-                  ": without the menus there is no course; nothing is written";
-        return false;
-    }
-    std::vector<std::string> mended(names.size());
-    mended[0] = menus_found->bytes;
-    {
-        Mender mender(report, menus_found->name, tutor::kMenuRecordSize);
-        mender.FillTo(mended[0], tutor::kMenuRecords, "menu");
-        mender.CutTo(mended[0], tutor::kMenuRecords, "the menu table holds six menus");
-    }
-    for (int s = 1; s <= tutor::kCourseSubjects; ++s) {
-        const std::size_t k = static_cast<std::size_t>(s);
-        const std::size_t chapters = ChapterCount(mended[0], s);
-        if (files[k] == nullptr || !files[k]->unread.empty()) {
-            if (chapters == 0) continue;
-            problem = "there is no " + names[k] + (files[k] == nullptr ? " in " + from : " that can be read") +
-                      ", and the menu of subject " + Number(k) + " names " + Plural(chapters, "chapter", "chapters") +
-                      "; nothing is written";
-            return false;
-        }
-        mended[k] = files[k]->bytes;
-        Mender mender(report, files[k]->name, tutor::kChapterRecordSize);
-        mender.FillTo(mended[k], chapters, "chapter");
-        mender.CutTo(mended[k], chapters,
-                     "the menu of subject " + Number(k) + " names " + Plural(chapters, "chapter", "chapters"));
-    }
-    for (std::size_t k = 1 + tutor::kCourseSubjects; k < names.size(); ++k) {
-        if (files[k] == nullptr) {
-            report.lines.push_back("could not read " + names[k] + ": there is none; the bundled picture stands in");
-            ++report.mended;
-            continue;
-        }
-        if (!files[k]->unread.empty()) {
-            ++report.mended;
-            continue;
-        }
-        mended[k] = files[k]->bytes;
-        Mender(report, files[k]->name, tutor::kPictureRecordSize)
-            .CutTo(mended[k], tutor::kPictureMaxRecords, "the tutor draws the first 20 records of a picture");
-    }
+    std::vector<std::string> mended;
+    if (!MendCourse(files, names, from, mended, report, problem)) return false;
 
     // The mended files dumped as the dump writes a folder of them.
     MendedFolder folder;
