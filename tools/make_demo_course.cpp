@@ -54,7 +54,8 @@ Rows TitlePicture() {
     Fill(rows, kRight - 1, 0, kRight, 159, 3);
     Disc(rows, kMiddle, 60, 34, 3);
     Disc(rows, kMiddle, 60, 26, 2);
-    for (int band = 0; band < 3; ++band) Fill(rows, 12 + band * 8, 110 + band * 12, kRight - 12 - band * 8, 115 + band * 12, 1);
+    for (int band = 0; band < 3; ++band)
+        Fill(rows, 12 + band * 8, 110 + band * 12, kRight - 12 - band * 8, 115 + band * 12, 1);
     return rows;
 }
 
