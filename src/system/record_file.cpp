@@ -109,7 +109,7 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
         } else {
             const int error = errno;
             code = OpenErrorCode(error);
-            file.open_found_nothing = error == ENOENT && (flags & O_CREAT) == 0;
+            file.open_found_nothing = file.course_file && error == ENOENT && (flags & O_CREAT) == 0;
             reason = error == ENXIO ? NotAFileReason(file.name) : nullptr;
             if (reason == nullptr) reason = std::strerror(error);
         }
@@ -129,6 +129,11 @@ void AssignFile(RecordFile& file, std::string_view name, int record_size) {
     std::memcpy(file.name, name.data(), n);
     file.name[n] = '\0';
     file.record_size = record_size > 0 ? record_size : 1;
+}
+
+void AssignCourseFile(RecordFile& file, std::string_view name, int record_size) {
+    AssignFile(file, name, record_size);
+    file.course_file = true;
 }
 
 void ResetFile(RecordFile& file) { OpenWith(file, O_RDWR, "opened for reading and writing"); }
@@ -242,7 +247,9 @@ void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
         return;
     }
     if (file.handle >= 0) ReleaseHandle(file);
+    // A create finds nothing missing: what an open before it found is behind it.
     file.open_failure[0] = '\0';
+    file.open_found_nothing = false;
     // The records are written under a name of this run's own, and the file takes its name when
     // they are on the disk. A name of our number left by a killed run is taken away first, never
     // opened: it may be a second name of a grades file made since.
@@ -279,7 +286,7 @@ void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
 
 void ReadRecordAt(std::string_view name, int record_size, long record, void* buffer) {
     RecordFile file;
-    AssignFile(file, name, record_size);
+    AssignCourseFile(file, name, record_size);
     ResetFile(file);
     SeekRecord(file, record);
     ReadRecords(file, buffer, 1);
@@ -298,7 +305,7 @@ int PendingIoError() { return g_pending; }
 
 const char* PendingIoErrorDetail() { return g_detail; }
 
-const char* PendingMissingFile() { return g_missing; }
+const char* PendingMissingCourseFile() { return g_missing; }
 
 const char* IoErrorName(int code) {
     switch (code) {

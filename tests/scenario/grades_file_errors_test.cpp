@@ -185,6 +185,7 @@ TEST_F(GradesFileErrors, AFileThatCanBeNeitherOpenedNorCreatedStopsTheRunAtTheFi
         const RunResult run = RunTutor(course.path(), "   6  ", EndingWithin(1000));
         EXPECT_TRUE(StoppedBy(run, 103, "blank.pic"));
         EXPECT_TRUE(ExplainedOnStderr(run, "grades", c.reason));
+        EXPECT_EQ(run.err.find("The course files are read"), std::string::npos) << run.err;
         EXPECT_EQ(run.trace, Trace({"key 32"})) << "only the title's key is taken";
         struct stat st;
         ASSERT_EQ(::stat(course.file("grades").c_str(), &st), 0);
@@ -321,6 +322,8 @@ TEST_F(GradesFileErrors, AFileTakenAwayAfterStartUpStopsTheRunAtTheMenuAfterTheS
         const RunResult run = Finish(child);
         EXPECT_TRUE(StoppedBy(run, 103, "wolf.pic"));
         EXPECT_TRUE(ExplainedOnStderr(run, "grades", c.reason));
+        EXPECT_EQ(run.err.find("The course files are read"), std::string::npos)
+            << "no hint at the course's folder: " << run.err;
         EXPECT_EQ(run.trace, OneSaveTraceToTheStop());
         if (c.reason == std::string("No such file"))
             EXPECT_FALSE(Exists(path)) << "a save opens the file; it never creates it";

@@ -238,7 +238,21 @@ TEST_F(GradesFileTest, FailuresAreLeftPending) {
         }
         EXPECT_EQ(PendingIoError(), c.code);
         EXPECT_NE(std::string(PendingIoErrorDetail()).find("grades"), std::string::npos) << PendingIoErrorDetail();
+        EXPECT_STREQ(PendingMissingCourseFile(), "") << "the grades file is the pupil's, not the course's";
     }
+}
+
+// A folder that is gone under the run: the grades file is missing at start-up and cannot be
+// created either. The open's "not found" is collected, and the create's failure is no missing file.
+TEST_F(GradesFileTest, AGradesFileThatCannotBeCreatedIsNoMissingCourseFile) {
+    const std::string gone = dir.file("gone");
+    ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
+    ASSERT_EQ(::chdir(gone.c_str()), 0);
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    LoadGrades();
+    EXPECT_EQ(PendingIoError(), 103);
+    EXPECT_STREQ(PendingMissingCourseFile(), "");
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
 }
 
 TEST(ChapterScore, TwentyPointsAnswerLessFivePerHint) {
