@@ -53,6 +53,9 @@ public:
     // takes it here; on a disk there is nothing more to do.
     virtual void FileChanged(std::string_view name) { static_cast<void>(name); }
 
+    // The time of day, as seconds since 1970 (UTC): what the grade history dates its saves by.
+    virtual long long SecondsNow();
+
     // Ends the program with the given exit status; never returns.
     [[noreturn]] virtual void Exit(int status) = 0;
 };
@@ -63,5 +66,12 @@ void SetPlatform(Platform* platform);
 
 // Ends the program through the platform in use.
 [[noreturn]] void EndProgram(int status);
+
+// What the lesson keeps when the program is ended from outside its own calls: the window closed,
+// SIGTERM or SIGINT, the display lost, the page closed or hidden. A backend that meets such an end
+// calls SaveBeforeClosing while the program waits, then ends as it always did; nothing is drawn.
+// None is set until the lesson sets its own; a call made while one runs does nothing.
+void SetClosingSave(void (*save)());
+void SaveBeforeClosing();
 
 }  // namespace tutor

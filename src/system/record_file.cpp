@@ -22,7 +22,8 @@ char g_missing[sizeof RecordFile{}.name] = {};
 // The missing file the pending error names; "" for none.
 void SetMissing(const char* name) { std::snprintf(g_missing, sizeof g_missing, "%s", name); }
 
-void Fail(int code, const char* format, const char* a, const char* b = "") {
+void Fail(RecordFile& file, int code, const char* format, const char* a, const char* b = "") {
+    file.failed = true;
     g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, format, a, b);
     SetMissing("");
@@ -56,6 +57,7 @@ bool MarkedReadOnly(const char* name) {
 
 bool RequireOpen(RecordFile& file, const char* operation) {
     if (file.handle >= 0) return true;
+    file.failed = true;
     g_pending = kIoFileNotOpen;
     if (file.open_failure[0] != '\0')
         std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
@@ -115,6 +117,7 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
         }
     }
     std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be %s: %s", file.name, what, reason);
+    file.failed = true;
     g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
     SetMissing(file.open_found_nothing ? file.name : "");
@@ -144,7 +147,7 @@ void SeekRecord(RecordFile& file, long record) {
     if (!RequireOpen(file, "positioned")) return;
     const off_t at = static_cast<off_t>(record) * file.record_size;
     if (record < 0 || ::lseek(file.handle, at, SEEK_SET) < 0)
-        Fail(kIoReadError, "%s could not be positioned: %s", file.name, std::strerror(errno ? errno : EINVAL));
+        Fail(file, kIoReadError, "%s could not be positioned: %s", file.name, std::strerror(errno ? errno : EINVAL));
 }
 
 long ReadRecords(RecordFile& file, void* buffer, int count) {
@@ -156,7 +159,7 @@ long ReadRecords(RecordFile& file, void* buffer, int count) {
         const ssize_t n = ::read(file.handle, bytes + got, static_cast<std::size_t>(wanted - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            Fail(kIoReadError, "%s could not be read: %s", file.name,
+            Fail(file, kIoReadError, "%s could not be read: %s", file.name,
                  WhyNot(errno, "nothing could be read without waiting"));
             return got;
         }
@@ -166,6 +169,7 @@ long ReadRecords(RecordFile& file, void* buffer, int count) {
     if (got < wanted) {
         // Where the read began, for the report only: the file has moved on by what it gave.
         const off_t start = ::lseek(file.handle, 0, SEEK_CUR) - got;
+        file.failed = true;
         g_pending = kIoReadError;
         std::snprintf(g_detail, sizeof g_detail,
                       "%s is too short: %ld bytes were to be read from byte %ld, the file held only %ld of them",
@@ -184,7 +188,7 @@ void WriteRecords(RecordFile& file, const void* buffer, int count) {
         const ssize_t n = ::write(file.handle, bytes + done, static_cast<std::size_t>(wanted - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            Fail(kIoWriteError, "%s could not be written: %s", file.name,
+            Fail(file, kIoWriteError, "%s could not be written: %s", file.name,
                  n < 0 ? WhyNot(errno, "nothing could be written without waiting") : "nothing more could be written");
             return;
         }
@@ -197,7 +201,7 @@ long FileSizeInRecords(RecordFile& file) {
     if (!RequireOpen(file, "measured")) return 0;
     struct stat st;
     if (::fstat(file.handle, &st) != 0) {
-        Fail(kIoReadError, "the size of %s could not be found: %s", file.name, std::strerror(errno));
+        Fail(file, kIoReadError, "the size of %s could not be found: %s", file.name, std::strerror(errno));
         return 0;
     }
     return static_cast<long>(st.st_size / file.record_size);
@@ -206,13 +210,13 @@ long FileSizeInRecords(RecordFile& file) {
 void FlushToDisk(RecordFile& file) {
     if (!RequireOpen(file, "flushed")) return;
     if (::fsync(file.handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-        Fail(kIoWriteError, "%s could not be flushed to the disk: %s", file.name, std::strerror(errno));
+        Fail(file, kIoWriteError, "%s could not be flushed to the disk: %s", file.name, std::strerror(errno));
 }
 
 void CloseFile(RecordFile& file) {
     if (!RequireOpen(file, "closed")) return;
     if (ReleaseHandle(file) != 0 && errno != EINTR)
-        Fail(kIoWriteError, "%s could not be closed: %s", file.name, std::strerror(errno));
+        Fail(file, kIoWriteError, "%s could not be closed: %s", file.name, std::strerror(errno));
 }
 
 namespace {
@@ -231,6 +235,7 @@ bool Failed(Steps steps) {
 void FailCreate(RecordFile& file, int error) {
     std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be created: %s", file.name,
                   std::strerror(error));
+    file.failed = true;
     g_pending = OpenErrorCode(error);
     std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
     SetMissing("");

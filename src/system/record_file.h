@@ -36,6 +36,8 @@ struct RecordFile {
     bool course_file = false;
     // The last open of this course file, which was to be there, found nothing of its name.
     bool open_found_nothing = false;
+    // An operation on this file failed since it was bound (whatever the pending code says now).
+    bool failed = false;
 };
 
 // Binds the handle to a file name (no directory) and a record size. The file is not opened.

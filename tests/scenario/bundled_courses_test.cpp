@@ -44,10 +44,11 @@ std::vector<std::string> Listing(const std::string& folder) {
     return names;
 }
 
-// The course's ten files, its tour and the grades file: what a pupil's folder holds after a run.
+// The course's ten files, its tour, the grades file and its history: what a pupil's folder holds
+// after a run that saved.
 std::vector<std::string> PlayedCourse() {
     std::vector<std::string> names(std::begin(kCourseFiles), std::end(kCourseFiles));
-    names.insert(names.end(), {"grades", "tour.keys"});
+    names.insert(names.end(), {"grades", "grades-history.csv", "tour.keys"});
     std::sort(names.begin(), names.end());
     return names;
 }
