@@ -69,6 +69,11 @@ TEST(Closing, AStopKeepsTheGradeBookAsLeavingTheSubjectWould) {
          1},
         {"at the introduction, nothing played", "", "key", SIGTERM, kPrevious, 0},
     };
+    // The stops reach the tutor as they reach a program started from a terminal, also where the
+    // tests themselves run with SIGINT ignored (in the background of a shell): an ignored stop is
+    // left ignored by the tutor, as by every program.
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
     const FixtureCourse course;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
