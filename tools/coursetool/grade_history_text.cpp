@@ -35,11 +35,12 @@ bool EndsWith(const std::string& text, const std::string& end) {
 // The chart: a plot area with a grid every 20 points of grade, a legend at the right.
 constexpr double kWidth = 800, kHeight = 450;
 constexpr double kLeft = 56, kRight = kWidth - 150, kTop = 48, kBottom = kHeight - 56;
+// Five colours told apart also by the colour-blind.
 struct Colour {
-    double r, g, b;
+    int r, g, b;
 };
 constexpr Colour kSubjectColours[kHistorySubjects] = {
-    {0.00, 0.45, 0.70}, {0.84, 0.37, 0.00}, {0.00, 0.62, 0.45}, {0.80, 0.47, 0.65}, {0.35, 0.35, 0.35}};
+    {0, 114, 178}, {213, 94, 0}, {0, 158, 115}, {204, 121, 167}, {90, 90, 90}};
 
 void Text(cairo_t* cr, const std::string& text, double x, double y, double size, bool right_aligned = false) {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -93,7 +94,7 @@ void DrawChart(cairo_t* cr, const GradeHistory& history) {
     // Each subject's line through the saves that give it a grade, a dot at each.
     for (int s = 1; s <= kHistorySubjects; ++s) {
         const Colour& c = kSubjectColours[s - 1];
-        cairo_set_source_rgb(cr, c.r, c.g, c.b);
+        cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
         cairo_set_line_width(cr, 2.5);
         bool any = false;
         for (const tutor::HistoryEntry& save : history.saves) {
