@@ -151,13 +151,20 @@ std::string CourseFolder(const std::string& name, const std::string& courses_fol
         UsageError("there is no bundled course \"" + name + "\"; the bundled courses: " + Listed(courses));
     }
     const std::string home = tutor::CourseHome(name, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    tutor::CourseHomeChanges changes;
     const std::string problem = home.empty() ? "no folder for the pupil's files: neither XDG_DATA_HOME nor HOME is an "
                                                "absolute path"
-                                             : tutor::FillCourseHome(courses_folder + "/" + name, home);
+                                             : tutor::FillCourseHome(courses_folder + "/" + name, home, changes);
     if (!problem.empty()) {
         std::fprintf(stderr, "tutor: --course %s: %s\n", name.c_str(), problem.c_str());
         std::exit(kCannotCreate);
     }
+    if (!changes.refreshed.empty())
+        std::fprintf(stderr, "tutor: --course %s: refreshed from the installed course in %s: %s\n", name.c_str(),
+                     home.c_str(), Listed(changes.refreshed).c_str());
+    if (!changes.kept.empty())
+        std::fprintf(stderr, "tutor: --course %s: kept as they stand in %s, not as they were copied: %s\n",
+                     name.c_str(), home.c_str(), Listed(changes.kept).c_str());
     return home;
 }
 
