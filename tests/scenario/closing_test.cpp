@@ -58,15 +58,26 @@ TEST(Closing, AStopKeepsTheGradeBookAsLeavingTheSubjectWould) {
     };
     const Case cases[] = {
         {"at the chapter menu after a chapter", chapter_1_1, "key", SIGTERM, {{1, 0, 100}, {1, 1, 100}}, 1},
-        {"while the chapter grade is shown", "1" + ChapterKeys(1, 1, "RRRHR"), "pause 1500", SIGINT,
-         {{1, 0, 95}, {1, 1, 95}}, 1},
-        {"inside the next chapter, which keeps no grade", chapter_1_1 + ChapterKeys(1, 2, "RR"), "key", SIGINT,
-         {{1, 0, 100}, {1, 1, 100}}, 1},
-        {"at a chapter menu just entered", "2", "key", SIGTERM, {}, 1},
-        {"at the subject menu, the subject left and saved", chapter_1_1 + "5 ", "key", SIGTERM,
-         {{1, 0, 100}, {1, 1, 100}}, 1},
-        {"in the next subject, nothing new to save", chapter_1_1 + "5 2", "key", SIGINT, {{1, 0, 100}, {1, 1, 100}},
+        {"while the chapter grade is shown",
+         "1" + ChapterKeys(1, 1, "RRRHR"),
+         "pause 1500",
+         SIGINT,
+         {{1, 0, 95}, {1, 1, 95}},
          1},
+        {"inside the next chapter, which keeps no grade",
+         chapter_1_1 + ChapterKeys(1, 2, "RR"),
+         "key",
+         SIGINT,
+         {{1, 0, 100}, {1, 1, 100}},
+         1},
+        {"at a chapter menu just entered", "2", "key", SIGTERM, {}, 1},
+        {"at the subject menu, the subject left and saved",
+         chapter_1_1 + "5 ",
+         "key",
+         SIGTERM,
+         {{1, 0, 100}, {1, 1, 100}},
+         1},
+        {"in the next subject, nothing new to save", chapter_1_1 + "5 2", "key", SIGINT, {{1, 0, 100}, {1, 1, 100}}, 1},
         {"at the introduction, nothing played", "", "key", SIGTERM, kPrevious, 0},
     };
     // The stops reach the tutor as they reach a program started from a terminal, also where the
@@ -99,9 +110,9 @@ TEST(Closing, AStopKeepsTheGradeBookAsLeavingTheSubjectWould) {
         ScreenHold hold(scratch.file("screens"), screens[wait]);
         WriteText(scratch.file("keys"), keys);
         runs::Child child;
-        ASSERT_NO_FATAL_FAILURE(runs::Launch(child, {"-C", dir.path(), "--headless", "--keys", scratch.file("keys"),
-                                                     "--trace", scratch.file("trace"), "--screens",
-                                                     scratch.file("screens")}));
+        ASSERT_NO_FATAL_FAILURE(
+            runs::Launch(child, {"-C", dir.path(), "--headless", "--keys", scratch.file("keys"), "--trace",
+                                 scratch.file("trace"), "--screens", scratch.file("screens")}));
         ASSERT_TRUE(hold.Reached(child.pid)) << "the run never reached " << screens[wait];
         ASSERT_EQ(::kill(child.pid, c.signal), 0);
         hold.Release(child.pid);

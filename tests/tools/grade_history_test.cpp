@@ -73,10 +73,9 @@ TEST(GradeHistory, ThreeRunsLeaveThreeSavesThatArePrintedAndDrawn) {
         tutor::testing::RunProgram({COURSETOOL, "grades", dir.path(), "--history"}, dir.path());
     EXPECT_EQ(printed.status, 0) << printed.err;
     EXPECT_EQ(printed.err, "");
-    const std::vector<std::string> rows = {"saved                   1    2    3    4    5",
-                                           lines[1].substr(0, 19) + "   100    -    -    -    -",
-                                           lines[2].substr(0, 19) + "    80    -    -    -    -",
-                                           lines[3].substr(0, 19) + "     -  100    -    -    -"};
+    const std::vector<std::string> rows = {
+        "saved                   1    2    3    4    5", lines[1].substr(0, 19) + "   100    -    -    -    -",
+        lines[2].substr(0, 19) + "    80    -    -    -    -", lines[3].substr(0, 19) + "     -  100    -    -    -"};
     std::string expected;
     for (const std::string& row : rows) expected += row + "\n";
     EXPECT_EQ(printed.out, expected);
@@ -107,13 +106,13 @@ TEST(GradeHistory, LinesThatAreNoSaveAreSkippedAndCounted) {
     TempDir dir;
     const std::string save = "2027-01-02 10:00:00,90,90" + std::string(23, ',');
     const std::string text = std::string(tutor::GradeHistoryHeader()) + "\n" + save + "\n" +
-                             "a line of something else\n" +          // foreign
-                             "2027-01-02 10:05:00,90,90\n" +         // cut short
-                             save.substr(0, 20) + "101" + save.substr(22) + "\n" +  // no grade is 101
-                             save + ",\n" +                          // a cell too many
-                             "\n" +                                  // empty: not counted
+                             "a line of something else\n" +                                      // foreign
+                             "2027-01-02 10:05:00,90,90\n" +                                     // cut short
+                             save.substr(0, 20) + "101" + save.substr(22) + "\n" +               // no grade is 101
+                             save + ",\n" +                                                      // a cell too many
+                             "\n" +                                                              // empty: not counted
                              "2027-01-03 09:30:00,,,,,,55,55" + std::string(18, ',') + "\r\n" +  // a spreadsheet's
-                             "2027-01-03 09:3";                      // the end cut off
+                             "2027-01-03 09:3";                                                  // the end cut off
     tutor::testing::WriteText(dir.file(tutor::kGradeHistoryFile), text);
     GradeHistory history;
     std::string problem;

@@ -2,9 +2,10 @@
 // only ever added to, whole lines, and a history that cannot be added to stops nothing.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <stdlib.h>
 
 #include <ctime>
 #include <string>
@@ -47,7 +48,7 @@ TEST_F(GradeHistoryTest, EachSaveAddsItsGradesDated) {
     CurrentGrades.at(5, 4) = 75;
     CurrentGrades.at(6, 0) = 50;  // the sixth row is no subject's, and left out
     SaveGrades();
-    EXPECT_EQ(History(), header + "\n" +                                            //
+    EXPECT_EQ(History(), header + "\n" +                                                    //
                              "2027-01-01 00:00:00,100,100" + std::string(23, ',') + "\n" +  //
                              "2027-01-01 01:01:01,100,100,0" + std::string(22, ',') + "75\n");
     HistoryEntry entry;

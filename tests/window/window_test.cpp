@@ -10,13 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
-
-#include <X11/Xlib.h>
 
 #include "fixture_course.h"
 #include "gradebook/grade_history.h"

@@ -172,8 +172,8 @@ std::string GradeHistoryCsv(const GradeHistory& history) {
     std::string out(tutor::GradeHistoryHeader());
     out += "\n";
     for (const tutor::HistoryEntry& save : history.saves)
-        out += std::string(tutor::GradeHistoryLine(0, save.grades).text).replace(0, tutor::kHistoryTimeLength,
-                                                                                save.saved) +
+        out += std::string(tutor::GradeHistoryLine(0, save.grades).text)
+                   .replace(0, tutor::kHistoryTimeLength, save.saved) +
                "\n";
     return out;
 }
@@ -181,9 +181,9 @@ std::string GradeHistoryCsv(const GradeHistory& history) {
 std::string DrawGradeHistory(const GradeHistory& history, const std::string& path) {
     const bool png = EndsWith(path, ".png"), svg = EndsWith(path, ".svg");
     if (!png && !svg) return "the chart is drawn as FILE.png or FILE.svg, not " + path;
-    cairo_surface_t* surface = png ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth),
-                                                                static_cast<int>(kHeight))
-                                   : cairo_svg_surface_create(path.c_str(), kWidth, kHeight);
+    cairo_surface_t* surface =
+        png ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth), static_cast<int>(kHeight))
+            : cairo_svg_surface_create(path.c_str(), kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
     DrawChart(cr, history);
     cairo_destroy(cr);
@@ -192,7 +192,8 @@ std::string DrawGradeHistory(const GradeHistory& history, const std::string& pat
     cairo_surface_finish(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    return status == CAIRO_STATUS_SUCCESS ? "" : "cannot write the chart " + path + ": " + cairo_status_to_string(status);
+    return status == CAIRO_STATUS_SUCCESS ? ""
+                                          : "cannot write the chart " + path + ": " + cairo_status_to_string(status);
 }
 
 }  // namespace coursetool
