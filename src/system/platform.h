@@ -52,6 +52,10 @@ public:
     // holds is final. A platform whose files need a further step to be kept (a browser's storage)
     // takes it here; on a disk there is nothing more to do.
     virtual void FileChanged(std::string_view name) { static_cast<void>(name); }
+    // Whether a flush to the disk (fsync) is how the platform keeps what was written. A browser's
+    // storage keeps the files at FileChanged instead; a flush there would wait for the storage,
+    // which the program cannot do while the page is closing.
+    virtual bool FlushesToDisk() { return true; }
 
     // The time of day, as seconds since 1970 (UTC): what the grade history dates its saves by.
     virtual long long SecondsNow();

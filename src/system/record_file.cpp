@@ -208,7 +208,7 @@ long FileSizeInRecords(RecordFile& file) {
 }
 
 void FlushToDisk(RecordFile& file) {
-    if (!RequireOpen(file, "flushed")) return;
+    if (!RequireOpen(file, "flushed") || !CurrentPlatform().FlushesToDisk()) return;
     if (::fsync(file.handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
         Fail(file, kIoWriteError, "%s could not be flushed to the disk: %s", file.name, std::strerror(errno));
 }
