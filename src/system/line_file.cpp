@@ -60,8 +60,8 @@ const char* AppendLine(std::string_view name_view, std::string_view first_line, 
     else if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
         bytes.append("\n");
     bytes.append(line).append("\n");
-    const bool written = WriteAll(fd, bytes) && (!CurrentPlatform().FlushesToDisk() || ::fsync(fd) == 0 ||
-                                                 errno == EINVAL || errno == EROFS);
+    const bool written = WriteAll(fd, bytes) &&
+                         (!CurrentPlatform().FlushesToDisk() || ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS);
     const int error = errno;
     const bool closed = ::close(fd) == 0;
     CurrentPlatform().FileChanged(name);
