@@ -46,16 +46,19 @@ const TutorProgress = (() => {
     const first = Math.min(...times), last = Math.max(...times);
     const xOf = i => (last > first ? left + 10 + (right - left - 20) * (times[i] - first) / (last - first)
       : (left + right) / 2);
+    const firstLabel = saves[times.indexOf(first)].saved.slice(0, 16);
+    const lastLabel = saves[times.indexOf(last)].saved.slice(0, 16);
     g.textAlign = 'left';
-    g.fillText(saves[times.indexOf(first)].saved.slice(0, 16), left, bottom + 20);
-    if (last > first) {
+    g.fillText(firstLabel, left, bottom + 20);
+    if (lastLabel !== firstLabel) {
       g.textAlign = 'right';
-      g.fillText(saves[times.indexOf(last)].saved.slice(0, 16), right, bottom + 20);
+      g.fillText(lastLabel, right, bottom + 20);
     }
     for (let s = 0; s < SUBJECTS; s++) {
       g.strokeStyle = g.fillStyle = COLOURS[s];
       g.lineWidth = 2.5;
-      const points = saves.flatMap((save, i) => (save.grades[s] === null ? [] : [[xOf(i), bottom - (bottom - top) * save.grades[s] / 100]]));
+      const points = saves.flatMap((save, i) => (save.grades[s] === null ? []
+        : [[xOf(i), bottom - (bottom - top) * save.grades[s] / 100]]));
       g.beginPath();
       points.forEach(([x, y], i) => (i ? g.lineTo(x, y) : g.moveTo(x, y)));
       g.stroke();
