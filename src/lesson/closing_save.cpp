@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "gradebook/grade_reports.h"
 #include "gradebook/grade_tables.h"
 
 namespace tutor {
@@ -42,7 +43,7 @@ void SubjectLeft() {
 void SaveOnClosing() {
     if (g_subject == 0) return;
     if (g_chapter != 0 && IsGrade(g_formed_grade)) CurrentGrades.at(g_subject, g_chapter) = g_formed_grade;
-    CurrentGrades.at(g_subject, 0) = AverageGrade(g_subject);
+    FormSubjectGrade(g_subject);
     if (SavedAlready(CurrentGrades)) return;
     g_saved = CurrentGrades;
     g_saved_any = true;

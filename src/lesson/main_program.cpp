@@ -34,7 +34,7 @@ void RunSubject(std::int16_t s) {
             ChapterRunning(0);
         }
     } while (c >= 0 && c <= n - 1);
-    CurrentGrades.at(s, 0) = AverageGrade(s);
+    FormSubjectGrade(s);
     SubjectLeft();
     DrawSubjectReport(s);
     SaveGrades();
