@@ -102,7 +102,8 @@ void ParseCommandLine(int argc, char** argv, const std::vector<std::string>& cou
         app.add_option(
                "--course", line.course,
                "play the bundled course NAME in the pupil's own folder of it, $XDG_DATA_HOME/tutor/NAME or\n"
-               "~/.local/share/tutor/NAME, where its files are copied at the first start; then as -C that folder")
+               "~/.local/share/tutor/NAME, where its files are copied at the first start and refreshed when the\n"
+               "installed course changes (a file changed there is kept); then as -C that folder")
             ->option_text("NAME");
     app.add_flag("--headless", line.headless, "no window: keys come only from --keys, pauses take no real time");
     app.add_option("--keys", line.keys_file, "read keys from a key script (UTF-8, one key per character)")
