@@ -1,9 +1,12 @@
 #include "lesson/closing_save.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "gradebook/grade_reports.h"
 #include "gradebook/grade_tables.h"
+#include "system/platform.h"
+#include "system/record_file.h"
 
 namespace tutor {
 namespace {
@@ -47,7 +50,13 @@ void SaveOnClosing() {
     if (SavedAlready(CurrentGrades)) return;
     g_saved = CurrentGrades;
     g_saved_any = true;
+    const bool pending_before = PendingIoError() != 0;
     SaveGrades();
+    // No picture follows to stop the program with the report: the person at the machine is told.
+    if (pending_before || PendingIoError() == 0) return;
+    char line[400];
+    std::snprintf(line, sizeof line, "tutor: the grades could not be saved on closing: %s", PendingIoErrorDetail());
+    CurrentPlatform().Diagnostic(line);
 }
 
 void ResetClosingSave() {

@@ -134,5 +134,30 @@ TEST(Closing, AStopKeepsTheGradeBookAsLeavingTheSubjectWould) {
     }
 }
 
+TEST(Closing, ASaveThatFailsOnClosingIsSaid) {
+    ::signal(SIGTERM, SIG_DFL);
+    const std::string keys = kThroughIntroduction + std::string("1") + ChapterKeys(1, 1, "RRRRR");
+    TempDir probe, dir, scratch;
+    FixtureCourse().WriteTo(probe.path());
+    const RunResult alone = RunTutor(probe.path(), keys, runs::WithScreens());
+    ASSERT_EQ(alone.exit_status, 120) << alone.err;
+    FixtureCourse().WriteTo(dir.path());
+    ScreenHold hold(scratch.file("screens"), ScreenNames(alone).back());
+    WriteText(scratch.file("keys"), keys);
+    runs::Child child;
+    ASSERT_NO_FATAL_FAILURE(runs::Launch(child, {"-C", dir.path(), "--headless", "--keys", scratch.file("keys"),
+                                                 "--screens", scratch.file("screens")}));
+    ASSERT_TRUE(hold.Reached(child.pid));
+    ASSERT_EQ(::unlink(dir.file("grades").c_str()), 0);  // taken away while the chapter ran
+    ASSERT_EQ(::kill(child.pid, SIGTERM), 0);
+    hold.Release(child.pid);
+    const RunResult run = runs::Finish(child);
+    EXPECT_EQ(run.exit_status, 128 + SIGTERM);
+    EXPECT_EQ(run.err.rfind("tutor: the grades could not be saved on closing: grades could not be opened", 0), 0u)
+        << run.err;
+    EXPECT_FALSE(Exists(dir.file("grades"))) << "a save opens the file; it never creates it";
+    EXPECT_FALSE(Exists(dir.file(kGradeHistoryFile))) << "nothing saved, nothing added to the history";
+}
+
 }  // namespace
 }  // namespace tutor::testing
