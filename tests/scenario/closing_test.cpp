@@ -145,8 +145,8 @@ TEST(Closing, ASaveThatFailsOnClosingIsSaid) {
     ScreenHold hold(scratch.file("screens"), ScreenNames(alone).back());
     WriteText(scratch.file("keys"), keys);
     runs::Child child;
-    ASSERT_NO_FATAL_FAILURE(runs::Launch(child, {"-C", dir.path(), "--headless", "--keys", scratch.file("keys"),
-                                                 "--screens", scratch.file("screens")}));
+    ASSERT_NO_FATAL_FAILURE(runs::Launch(
+        child, {"-C", dir.path(), "--headless", "--keys", scratch.file("keys"), "--screens", scratch.file("screens")}));
     ASSERT_TRUE(hold.Reached(child.pid));
     ASSERT_EQ(::unlink(dir.file("grades").c_str()), 0);  // taken away while the chapter ran
     ASSERT_EQ(::kill(child.pid, SIGTERM), 0);
