@@ -10,6 +10,7 @@
 
 #include "system/file_kind.h"
 #include "system/name_if_free.h"
+#include "system/name_in_any_case.h"
 #include "system/platform.h"
 
 namespace tutor {
@@ -23,7 +24,8 @@ char g_missing[sizeof RecordFile{}.name] = {};
 // The missing file the pending error names; "" for none.
 void SetMissing(const char* name) { std::snprintf(g_missing, sizeof g_missing, "%s", name); }
 
-void Fail(int code, const char* format, const char* a, const char* b = "") {
+void Fail(RecordFile& file, int code, const char* format, const char* a, const char* b = "") {
+    file.failed = true;
     g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, format, a, b);
     SetMissing("");
@@ -57,6 +59,7 @@ bool MarkedReadOnly(const char* name) {
 
 bool RequireOpen(RecordFile& file, const char* operation) {
     if (file.handle >= 0) return true;
+    file.failed = true;
     g_pending = kIoFileNotOpen;
     if (file.open_failure[0] != '\0')
         std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
@@ -80,13 +83,32 @@ int ReleaseHandle(RecordFile& file) {
     return result;
 }
 
+void SetName(RecordFile& file, std::string_view name) {
+    const std::size_t n = name.size() < sizeof file.name - 1 ? name.size() : sizeof file.name - 1;
+    std::memcpy(file.name, name.data(), n);
+    file.name[n] = '\0';
+}
+
+// Takes the name the folder holds for the file's, in whatever case; "" or why no file is taken
+// (two that match it).
+std::string TakeNameInAnyCase(RecordFile& file) {
+    const FoundName found = FindName("", file.name);
+    if (found.kind == FoundName::kTwo) return TwoMatchesReason(file.name, found);
+    SetName(file, found.name);
+    return "";
+}
+
 void OpenWith(RecordFile& file, int flags, const char* what) {
     if (file.handle >= 0) ReleaseHandle(file);
     file.open_failure[0] = '\0';
     file.open_found_nothing = false;
     int code = 0;
     const char* reason = nullptr;
-    if (MarkedReadOnly(file.name)) {
+    const std::string two = TakeNameInAnyCase(file);
+    if (!two.empty()) {
+        code = kIoAccessDenied;
+        reason = two.c_str();
+    } else if (MarkedReadOnly(file.name)) {
         code = kIoAccessDenied;
         reason = "it is marked read-only";
     } else {
@@ -110,12 +132,13 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
         } else {
             const int error = errno;
             code = OpenErrorCode(error);
-            file.open_found_nothing = error == ENOENT && (flags & O_CREAT) == 0;
+            file.open_found_nothing = file.course_file && error == ENOENT && (flags & O_CREAT) == 0;
             reason = error == ENXIO ? NotAFileReason(file.name) : nullptr;
             if (reason == nullptr) reason = std::strerror(error);
         }
     }
     std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be %s: %s", file.name, what, reason);
+    file.failed = true;
     g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
     SetMissing(file.open_found_nothing ? file.name : "");
@@ -126,10 +149,13 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
 void AssignFile(RecordFile& file, std::string_view name, int record_size) {
     if (file.handle >= 0) ReleaseHandle(file);
     file = RecordFile{};
-    const std::size_t n = name.size() < sizeof file.name - 1 ? name.size() : sizeof file.name - 1;
-    std::memcpy(file.name, name.data(), n);
-    file.name[n] = '\0';
+    SetName(file, name);
     file.record_size = record_size > 0 ? record_size : 1;
+}
+
+void AssignCourseFile(RecordFile& file, std::string_view name, int record_size) {
+    AssignFile(file, name, record_size);
+    file.course_file = true;
 }
 
 void ResetFile(RecordFile& file) { OpenWith(file, O_RDWR, "opened for reading and writing"); }
@@ -140,7 +166,7 @@ void SeekRecord(RecordFile& file, long record) {
     if (!RequireOpen(file, "positioned")) return;
     const off_t at = static_cast<off_t>(record) * file.record_size;
     if (record < 0 || ::lseek(file.handle, at, SEEK_SET) < 0)
-        Fail(kIoReadError, "%s could not be positioned: %s", file.name, std::strerror(errno ? errno : EINVAL));
+        Fail(file, kIoReadError, "%s could not be positioned: %s", file.name, std::strerror(errno ? errno : EINVAL));
 }
 
 long ReadRecords(RecordFile& file, void* buffer, int count) {
@@ -152,7 +178,7 @@ long ReadRecords(RecordFile& file, void* buffer, int count) {
         const ssize_t n = ::read(file.handle, bytes + got, static_cast<std::size_t>(wanted - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            Fail(kIoReadError, "%s could not be read: %s", file.name,
+            Fail(file, kIoReadError, "%s could not be read: %s", file.name,
                  WhyNot(errno, "nothing could be read without waiting"));
             return got;
         }
@@ -162,6 +188,7 @@ long ReadRecords(RecordFile& file, void* buffer, int count) {
     if (got < wanted) {
         // Where the read began, for the report only: the file has moved on by what it gave.
         const off_t start = ::lseek(file.handle, 0, SEEK_CUR) - got;
+        file.failed = true;
         g_pending = kIoReadError;
         std::snprintf(g_detail, sizeof g_detail,
                       "%s is too short: %ld bytes were to be read from byte %ld, the file held only %ld of them",
@@ -180,7 +207,7 @@ void WriteRecords(RecordFile& file, const void* buffer, int count) {
         const ssize_t n = ::write(file.handle, bytes + done, static_cast<std::size_t>(wanted - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            Fail(kIoWriteError, "%s could not be written: %s", file.name,
+            Fail(file, kIoWriteError, "%s could not be written: %s", file.name,
                  n < 0 ? WhyNot(errno, "nothing could be written without waiting") : "nothing more could be written");
             return;
         }
@@ -193,16 +220,16 @@ long FileSizeInRecords(RecordFile& file) {
     if (!RequireOpen(file, "measured")) return 0;
     struct stat st;
     if (::fstat(file.handle, &st) != 0) {
-        Fail(kIoReadError, "the size of %s could not be found: %s", file.name, std::strerror(errno));
+        Fail(file, kIoReadError, "the size of %s could not be found: %s", file.name, std::strerror(errno));
         return 0;
     }
     return static_cast<long>(st.st_size / file.record_size);
 }
 
 void FlushToDisk(RecordFile& file) {
-    if (!RequireOpen(file, "flushed")) return;
+    if (!RequireOpen(file, "flushed") || !CurrentPlatform().FlushesToDisk()) return;
     if (g_flush(file.handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-        Fail(kIoWriteError, "%s could not be flushed to the disk: %s", file.name, std::strerror(errno));
+        Fail(file, kIoWriteError, "%s could not be flushed to the disk: %s", file.name, std::strerror(errno));
 }
 
 void SetDiskFlushCall(DiskFlushCall call) { g_flush = call != nullptr ? call : ::fsync; }
@@ -210,7 +237,7 @@ void SetDiskFlushCall(DiskFlushCall call) { g_flush = call != nullptr ? call : :
 void CloseFile(RecordFile& file) {
     if (!RequireOpen(file, "closed")) return;
     if (ReleaseHandle(file) != 0 && errno != EINTR)
-        Fail(kIoWriteError, "%s could not be closed: %s", file.name, std::strerror(errno));
+        Fail(file, kIoWriteError, "%s could not be closed: %s", file.name, std::strerror(errno));
 }
 
 namespace {
@@ -226,10 +253,10 @@ bool Failed(Steps steps) {
     return false;
 }
 
-void FailCreate(RecordFile& file, int error) {
-    std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be created: %s", file.name,
-                  std::strerror(error));
-    g_pending = OpenErrorCode(error);
+void FailCreate(RecordFile& file, int code, const char* reason) {
+    std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be created: %s", file.name, reason);
+    file.failed = true;
+    g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
     SetMissing("");
 }
@@ -237,6 +264,12 @@ void FailCreate(RecordFile& file, int error) {
 }  // namespace
 
 void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
+    // A file of the name in another case is the one meant: it is created over, never beside.
+    if (const std::string two = TakeNameInAnyCase(file); !two.empty()) {
+        if (file.handle >= 0) ReleaseHandle(file);
+        FailCreate(file, kIoAccessDenied, two.c_str());
+        return;
+    }
     struct stat st;
     if (::lstat(file.name, &st) == 0 || errno != ENOENT) {
         // The name stands for something that refused to open: it is created over as it always was.
@@ -245,7 +278,9 @@ void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
         return;
     }
     if (file.handle >= 0) ReleaseHandle(file);
+    // A create finds nothing missing: what an open before it found is behind it.
     file.open_failure[0] = '\0';
+    file.open_found_nothing = false;
     // The records are written under a name of this run's own, and the file takes its name when
     // they are on the disk. A name of our number left by a killed run is taken away first, never
     // opened: it may be a second name of a grades file made since.
@@ -257,7 +292,8 @@ void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
         fd = ::open(temporary, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        FailCreate(file, errno);
+        const int error = errno;
+        FailCreate(file, OpenErrorCode(error), std::strerror(error));
         return;
     }
     file.handle = fd;
@@ -277,12 +313,12 @@ void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
     if (named == 0 || named == EEXIST) return;
     file.changed = false;
     ReleaseHandle(file);
-    FailCreate(file, named);
+    FailCreate(file, OpenErrorCode(named), std::strerror(named));
 }
 
 void ReadRecordAt(std::string_view name, int record_size, long record, void* buffer) {
     RecordFile file;
-    AssignFile(file, name, record_size);
+    AssignCourseFile(file, name, record_size);
     ResetFile(file);
     SeekRecord(file, record);
     ReadRecords(file, buffer, 1);
@@ -301,7 +337,7 @@ int PendingIoError() { return g_pending; }
 
 const char* PendingIoErrorDetail() { return g_detail; }
 
-const char* PendingMissingFile() { return g_missing; }
+const char* PendingMissingCourseFile() { return g_missing; }
 
 const char* IoErrorName(int code) {
     switch (code) {

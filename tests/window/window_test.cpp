@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <thread>
 
 #include "fixture_course.h"
+#include "gradebook/grade_history.h"
 #include "gradebook/grade_tables.h"
 #include "screen/palette.h"
 
@@ -116,9 +119,9 @@ protected:
                             "(scripts/install-deps installs them)";
         ASSERT_NO_FATAL_FAILURE(StartDisplay());
     }
-    // Starts the X server on a display it chooses itself among those free, also after a
-    // KillDisplay: a root of its own (another /tmp, the same abstract sockets) may have taken the
-    // killed server's display meanwhile. It says which, and that it is ready, on a pipe.
+    // Starts an X server on a display it chooses itself among the free ones (-displayfd), which it
+    // writes on a pipe once it takes clients: suites side by side, or in a root of their own, never
+    // meet, and nothing waits a guessed time.
     void StartDisplay() {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -147,8 +150,8 @@ protected:
         display_ = ":" + number;
         ::setenv("DISPLAY", display_.c_str(), 1);
     }
-    // The X server ends as if it crashed: its clients' connections are cut. Its socket and lock
-    // file go with it.
+    // The X server ends as if it crashed: its clients' connections are cut. What it leaves behind
+    // is taken away; a new server chooses its display again.
     void KillDisplay() {
         ::kill(xvfb_, SIGKILL);
         ::waitpid(xvfb_, nullptr, 0);
@@ -504,6 +507,79 @@ TEST_F(WindowTest, AltEnterTwiceWithoutAWindowManagerGivesTheSameWindowBack) {
     EXPECT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) != 0; }, kPatience));
 }
 
+// What a window manager sends a window when its close button is pressed: a WM_DELETE_WINDOW
+// message of the WM_PROTOCOLS the window takes part in.
+bool CloseAsAWindowManagerDoes(const std::string& window_id) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(window_id));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XCloseDisplay(display);
+    return sent;
+}
+
+TEST_F(WindowTest, AChapterPlayedThenTheWindowClosedIsSavedAsLeavingTheSubjectSavesIt) {
+    // Chapter 1.1 answered right five times, back at its chapter menu; then the end from outside.
+    std::string keys = "   11";
+    for (int q = 1; q <= 5; ++q) keys += FixtureCourse::Answer(1, 1, q) + "<Enter>";
+    enum class End { kWindowManager, kTerm, kInt, kDisplayLost };
+    const struct {
+        const char* name;
+        End end;
+    } cases[] = {
+        {"the window manager closes the window", End::kWindowManager},
+        {"SIGTERM", End::kTerm},
+        {"SIGINT", End::kInt},
+        {"the display goes", End::kDisplayLost},
+    };
+    // The stops reach the tutor as they reach a program started from a terminal, also where the
+    // tests themselves run with SIGINT ignored (in the background of a shell): an ignored stop is
+    // left ignored by the tutor, as by every program.
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir, headless_dir;
+        FixtureCourse().WriteTo(dir.path());
+        FixtureCourse().WriteTo(headless_dir.path());
+        const RunResult headless = RunTutor(headless_dir.path(), keys);
+        ASSERT_EQ(headless.exit_status, 120) << headless.err;
+        WriteText(dir.file("keys"), keys);
+        const std::string trace = dir.file("trace");
+        ASSERT_NO_FATAL_FAILURE(OpenTutor(dir.path(), {"--keys", "keys", "--trace", trace}, dir.file("out")));
+        ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(headless.trace.size()); }, 20s));
+        switch (c.end) {
+            case End::kWindowManager: ASSERT_TRUE(CloseAsAWindowManagerDoes(window_id_)); break;
+            case End::kTerm: ::kill(tutor_, SIGTERM); break;
+            case End::kInt: ::kill(tutor_, SIGINT); break;
+            case End::kDisplayLost: KillDisplay(); break;
+        }
+        EXPECT_EQ(TutorEnds(10s), 130);
+        EXPECT_EQ(Lines(trace), headless.trace) << "nothing taken after the end";
+        std::vector<std::uint8_t> expected(60, 0xFF);
+        for (const std::size_t at : {0u, 2u}) {  // subject 1 and chapter 1.1: 100
+            expected[at] = 100;
+            expected[at + 1] = 0;
+        }
+        EXPECT_EQ(ReadBytes(dir.file("grades")), expected);
+        const std::vector<std::string> history = Lines(dir.file(kGradeHistoryFile));
+        ASSERT_EQ(history.size(), 2u) << "the columns' names and one save";
+        HistoryEntry saved;
+        ASSERT_TRUE(ParseGradeHistoryLine(history[1], saved)) << history[1];
+        EXPECT_EQ(saved.grades.at(1, 0), 100);
+        EXPECT_EQ(saved.grades.at(1, 1), 100);
+        if (xvfb_ < 0) {
+            ASSERT_NO_FATAL_FAILURE(StartDisplay());
+        }
+    }
+}
+
 // A desktop of 1280 x 1024, whose usable area the tests set as a window manager does, with the
 // root window's _NET_WORKAREA.
 class LargeDesktopTest : public WindowTest {
@@ -537,6 +613,57 @@ TEST_F(LargeDesktopTest, TheAutomaticScaleFitsTheWindowAndItsFrameIntoTheUsableA
         EXPECT_EQ(WindowGeometry(), c.expected);
         ASSERT_NO_FATAL_FAILURE(CloseTutor());
     }
+}
+
+// A laptop's screen of 1366 x 768 under a window manager (fvwm) that frames every window with
+// 20 px on each side and no title bar: more below than the room left for a title bar and thin
+// borders before the frame is known.
+class LaptopUnderAWindowManagerTest : public WindowTest {
+protected:
+    const char* ScreenSize() const override { return "1366x768x24"; }
+    void TearDown() override {
+        if (window_manager_ > 0) {
+            ::kill(window_manager_, SIGTERM);
+            ::waitpid(window_manager_, nullptr, 0);
+        }
+        WindowTest::TearDown();
+    }
+    pid_t window_manager_ = -1;
+};
+
+TEST_F(LaptopUnderAWindowManagerTest, TheWindowAndItsFrameStandWhollyOnTheScreen) {
+    if (Shell("command -v fvwm >/dev/null && command -v xprop >/dev/null") != 0)
+        GTEST_SKIP() << "fvwm or xprop is missing (scripts/install-deps --tests installs them)";
+    const std::string config = dir_.file("fvwm.conf");
+    std::ofstream(config) << "Style * !Title, BorderWidth 20, HandleWidth 20\n";
+    window_manager_ = Spawn({"fvwm", "-f", config}, dir_.file("fvwm.out"));
+    ASSERT_GT(window_manager_, 0);
+    ASSERT_TRUE(WaitUntil([] { return Shell("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0; }, kPatience))
+        << "fvwm did not start";
+    FixtureCourse().WriteTo(dir_.path());
+    ASSERT_NO_FATAL_FAILURE(OpenTutor(dir_.path(), {}, dir_.file("out")));
+
+    struct Frame {
+        int left = -1, right = -1, top = -1, bottom = -1;
+    };
+    const auto frame = [&] {
+        Frame f;
+        const std::string line = OutputOf("xprop -id " + window_id_ + " _NET_FRAME_EXTENTS");
+        std::sscanf(line.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &f.left, &f.right, &f.top, &f.bottom);
+        return f;
+    };
+    const auto on_the_screen = [&] {
+        const Geometry g = WindowGeometry();
+        const Frame f = frame();
+        return f.left >= 0 && g.x - f.left >= 0 && g.y - f.top >= 0 && g.x + g.width + f.right <= 1366 &&
+               g.y + g.height + f.bottom <= 768;
+    };
+    const bool fits = WaitUntil(on_the_screen, kPatience);
+    const Frame f = frame();
+    EXPECT_TRUE(fits) << "the window " << WindowGeometry() << " with its frame of " << f.left << ", " << f.right
+                      << ", " << f.top << ", " << f.bottom << " px (left, right, top, bottom) leaves the screen";
+    // The largest scale whose window and frame fit, 3 (760 px high with the frame), centred.
+    EXPECT_EQ(WindowGeometry(), (Geometry{203, 24, 960, 720}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "system/platform.h"
 
 struct SDL_Window;
+struct SDL_Point;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -46,11 +47,15 @@ public:
     // The display went away under the window: the program ends at once, as when the window is
     // closed, and touches nothing more of SDL or of the display.
     [[noreturn]] void LoseDisplay();
+    // The window closed, or Ctrl+C or SIGTERM: what the lesson keeps on closing is saved, and the
+    // program ends with kClosedStatus.
+    [[noreturn]] void Close();
 
 private:
     // There is no window to be had: why, and how to play without one.
     void NoWindow(const std::string& why);
-    void FitToDesktop(const SDL_Rect& usable);
+    void FitToFrame();
+    void MoveTo(const SDL_Point& place);
     void SwitchFullScreen();
     void Handle(const SDL_Event& event);
     void Redraw();
@@ -73,6 +78,8 @@ private:
     // compatibility layer) the switch is only a request to the window manager, and the flag
     // follows once the window manager has made it, never where there is none.
     bool full_screen_ = false;
+    Place usable_ = {0, 0, 1024, 768};  // the desktop's usable area, panels left out
+    bool fitted_to_frame_ = false;  // placed for the frame the window manager drew
     Framebuffer shown_ = {};
     bool shown_valid_ = false;
     KeyTranslator keyboard_;

@@ -46,6 +46,15 @@ const TutorTexts = (() => {
     noStorage: 'הדפדפן הזה אינו שומר נתונים לדף: הציונים נשמרים רק כל עוד הדף פתוח.',
     storageFailed: 'שמירת הנתונים בדפדפן נכשלה: {error}',
 
+    // The record of progress: each save of the grade book with its subjects' grades.
+    showProgress: 'התקדמות',
+    closeProgress: 'סגירה',
+    progressTitle: 'התקדמות: ציון כל נושא בכל שמירה',
+    progressChart: 'תרשים של ציון כל נושא לאורך השמירות; הטבלה שמתחתיו מפרטת אותו',
+    progressSaved: 'נשמר',
+    progressSubject: 'נושא {n}',
+    progressNone: 'עדיין לא נשמרו ציונים',
+
     help: [
       'בתפריט בוחרים בספרה אחת; תשובה מסתיימת ב-Enter, ו-Backspace מוחק. <kbd>q</kbd> במקום תשובה ' +
         'יוצא מהפרק, <kbd>c</kbd> קונה רמז ב-5 נקודות. את סימן π מקלידים ב-Alt+P, ב-Alt+239 ' +
@@ -132,6 +141,14 @@ const TutorTexts = (() => {
     zipUnread: '{name} could not be read: {reason}.',
     noStorage: 'This browser keeps no storage for the page: the grades last only while it is open.',
     storageFailed: 'The browser\'s storage failed: {error}',
+
+    showProgress: 'Progress',
+    closeProgress: 'Close',
+    progressTitle: 'Progress: each subject\'s grade at each save',
+    progressChart: 'A chart of each subject\'s grade over the saves; the table under it lists them',
+    progressSaved: 'Saved',
+    progressSubject: 'Subject {n}',
+    progressNone: 'No grades saved yet',
 
     help: [
       'Menus take one digit; an answer ends with Enter, Backspace erases; <kbd>q</kbd> as the answer ' +

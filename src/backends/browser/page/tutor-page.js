@@ -1,6 +1,7 @@
 // The page around the tutor: the screen on the canvas, the console's text, the keyboard (the
 // physical one and the keys on the screen), the page's language, and the files — the course in
-// use and its grades file, kept in the browser's storage (IndexedDB).
+// use, its grades file and the grade history, kept in the browser's storage (IndexedDB). A page
+// closed or hidden keeps the grade book as leaving the subject would.
 //
 // Each start of the tutor is a fresh instance of the program (createTutor, from tutor.js), which
 // calls Module.page for everything it shows and waits for; Start again begins another, and the
@@ -24,6 +25,7 @@
   const GRADES_LIMIT = 1 << 20;  // larger than any file the tutor could take for its grades
   const LANGUAGE_KEY = 'tutor-language';
   const LONG_PAUSE = 400;  // milliseconds: a pause the status line speaks of
+  const HISTORY = 'grades-history.csv';  // the grade history beside the grades file
 
   const $ = id => document.getElementById(id);
   const canvas = $('screen');
@@ -202,6 +204,7 @@
     waiting: null,     // 'key' or 'pause' while the program waits
     trace: [],         // "key N" and "pause MS", as the run log's trace has them
     saves: 0,          // files written to the storage
+    progress: [],      // the saves of the grade history as the page shows them
     storage: 'none',   // 'kept' once the browser's storage is in use
     course: null,      // 'bundled' or 'loaded'
     courseName: null,  // the bundled course's name, or the loaded one's
@@ -255,6 +258,7 @@
           FS.writeFile(page.folder + '/' + name, FS.readFile(PACKED_COURSES + '/' + bundled + '/' + name));
       FS.chdir(page.folder);
       showCourses();
+      Promise.resolve().then(showProgress);  // once the program is held in this wait
       page.running = true;
       setState('playing');
       keepOffline();
@@ -309,8 +313,10 @@
     },
 
     async fileChanged(name) {
-      if (page.storage !== 'kept') return;
-      if (await sync()) page.saves++;
+      if (page.storage === 'kept' && await sync()) page.saves++;
+      if (name !== HISTORY) return;
+      await null;  // the program is held in its wait before the page asks it for the history
+      showProgress();
     },
 
     ended(status) {
@@ -322,6 +328,25 @@
       else setState('stopped', { status, cause: stopCause(status) });
     },
   };
+
+  // The record of progress of the course in use, as the program reads its grade history.
+  function showProgress() {
+    if (!Module || !Module._tutor_grade_history || !FS) return;
+    const words = { saved: t('progressSaved'), none: t('progressNone'), subject: n => t('progressSubject', { n }) };
+    page.progress = TutorProgress.show($('progress-chart'), $('progress-table'),
+      Module.UTF8ToString(Module._tutor_grade_history()), words);
+  }
+
+  // The page closed or hidden while a lesson runs: the program keeps the grade book as leaving the
+  // subject would, and the storage is brought up to date at once.
+  function keepOnLeaving() {
+    if (!page.running || !Module || !Module._tutor_closing) return;
+    if (Module._tutor_closing() === 0) return;
+    showProgress();
+    if (page.storage === 'kept') sync().then(kept => { if (kept) page.saves++; });
+  }
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') keepOnLeaving(); });
+  window.addEventListener('pagehide', keepOnLeaving);
 
   // The grades a page of one bundled course kept in /save/bundled itself belong to the first
   // course now.
@@ -407,7 +432,7 @@
   }
 
   function keyEvent(down, event) {
-    if (!page.running || event.isComposing || isFormField(event.target)) return;
+    if (!page.running || event.isComposing || isFormField(event.target) || $('progress').open) return;
     const names = Module._tutor_key_names();
     Module.stringToUTF8(event.key || '', names, 64);
     Module.stringToUTF8(event.code || '', names + 64, 64);
@@ -466,6 +491,7 @@
     }
     touchKeys.relabel();
     for (const [element, { key, values }] of spoken) speak(element, key, values);
+    showProgress();
     if (page.course) showCourses();
   }
   $('language').addEventListener('click', () => {
@@ -497,13 +523,15 @@
   }
 
   async function loadCourse(fileList) {
+    // Each of the ten is found under its name in any case (F_TAB.DAT, Ftx1.Que), as old disks and
+    // archives hold them, and stored under the name the tutor gives it.
     const found = new Map();
-    const twice = new Set();
+    const given = new Map();  // the names each came under, for a file that came twice
     const take = (path, bytes) => {
       const name = path.split(/[\\/]/).pop().toLowerCase();
       if (!COURSE_FILES.includes(name)) return;
-      if (found.has(name)) twice.add(name);
       found.set(name, bytes);
+      given.set(name, [...(given.get(name) || []), path]);
     };
     let courseName = '';
     for (const file of fileList) {
@@ -529,8 +557,9 @@
       note('notWhole', { names: missing.join(', '), count: missing.length });
       return;
     }
-    if (twice.size) {
-      note('twice', { names: [...twice].join(', ') });
+    const twice = [...given.values()].filter(paths => paths.length > 1);
+    if (twice.length) {
+      note('twice', { names: twice.map(paths => paths.join(', ')).join('; ') });
       return;
     }
     // A new course begins a new grade book.
@@ -599,6 +628,11 @@
   }));
   $('restore-anyway').addEventListener('click', whenReady(() => heldGrades && restoreGrades(heldGrades, true)));
   $('download-grades').addEventListener('click', whenReady(downloadGrades));
+  $('show-progress').addEventListener('click', () => {
+    showProgress();
+    $('progress').showModal();
+  });
+  $('progress').addEventListener('close', () => canvas.focus({ preventScroll: true }));
   $('course-picker').addEventListener('change', whenReady(() => {
     FS.writeFile(IN_USE, $('course-picker').value);
     return startAgain();
