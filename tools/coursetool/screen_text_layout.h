@@ -8,6 +8,7 @@
 
 #include "course/menu_table.h"
 #include "course/question_bank.h"
+#include "screen/reading_order.h"
 #include "screen/screen_places.h"
 
 namespace coursetool {
@@ -55,6 +56,6 @@ std::string ScreenBytesToUtf8(std::string_view cp862);
 // Code page 862 bytes of UTF-8 text, without reordering (π as the pi sign); false at a missing character.
 bool Utf8ToScreenBytes(std::string_view utf8, std::string& out, int& bad_column);
 
-bool HasHebrewLetter(std::u32string_view text);
+using tutor::HasHebrewLetter;
 
 }  // namespace coursetool
