@@ -8,7 +8,7 @@
 namespace tutor {
 namespace {
 
-void DrawCharacter(int x, int y, std::uint8_t code) { outtextxy(x, y, &code, 1); }
+void DrawCharacter(int x, int y, std::uint8_t code) { DrawTypedText(x, y, &code, 1); }
 
 }  // namespace
 

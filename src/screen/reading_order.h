@@ -13,13 +13,21 @@ namespace tutor {
 bool IsHebrewLetter(char32_t c);
 bool HasHebrewLetter(std::u32string_view text);
 
-// The reading of a right-to-left visual line. With mark_formulas, each formula that holds more
-// than letters and digits stands between backquotes, and a backquote of the text itself is
-// doubled, as a course's source writes them; `formulas` lists the formulas in the order read.
+// How a right-to-left line is read. With mark_formulas, each formula that holds more than letters
+// and digits stands between backquotes, and a backquote of the text itself is doubled, as a
+// course's source writes them. With part_formulas, a stretch of formulas is parted where a sign of
+// the sentence stands between two of them ("a = 4, b = 7" stands as "b = 7 ,a = 4") and at a
+// bracket that pairs with none inside it ("v = 20 (v = -25 ..."); without, it is one formula.
+struct RightToLeftOptions {
+    bool mark_formulas = false;
+    bool part_formulas = true;
+};
+
+// The line in the order it is read, and its formulas in that order.
 struct RightToLeftReading {
     std::u32string logical;
     std::vector<std::u32string> formulas;
 };
-RightToLeftReading ReadRightToLeft(std::u32string_view visual, bool mark_formulas);
+RightToLeftReading ReadRightToLeft(std::u32string_view visual, RightToLeftOptions options = {});
 
 }  // namespace tutor

@@ -190,7 +190,9 @@ TypedText Untangle(std::string_view cp862, int width) {
         };
         // The algorithm's own reading, where it keeps every formula as it stands; otherwise the
         // line read right to left with its formulas marked.
-        const tutor::RightToLeftReading reading = tutor::ReadRightToLeft(visual, true);
+        // (A stretch of formulas read as one: the layout's reading is taken where it keeps it.)
+        const tutor::RightToLeftReading reading =
+            tutor::ReadRightToLeft(visual, {.mark_formulas = true, .part_formulas = false});
         const std::u32string& read = reading.logical;
         const std::vector<std::u32string>& formulas = reading.formulas;
         std::string with_formulas;
