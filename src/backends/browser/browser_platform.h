@@ -1,5 +1,5 @@
-// The tutor in a web page: the 320 x 200 frame on the page's canvas, the page's keyboard, the
-// browser's timers, and the console's text on the page. The page's script (page/tutor-page.js)
+// The tutor in a web page: the 320 x 200 frame on the page's canvas with the texts that stand on
+// it, the page's keyboard, the browser's timers, and the console's text on the page. The page's script (page/tutor-page.js)
 // does the drawing and keeps the storage; this side hands it what the program does.
 #pragma once
 
@@ -30,6 +30,10 @@ public:
     int KeyDown(const PageKey& key);
     int KeyUp(const PageKey& key);
     void KeyboardLost() { keyboard_.Reset(); }
+    // Codes the page gives as keys of its own (the question's command keys), behind those queued.
+    // Returns KeyActions bits.
+    int Type(std::string_view codes);
+    bool KeysQueued() const { return !queue_.empty(); }
 
 private:
     int Queue(const PageKeyResult& result);
