@@ -230,6 +230,7 @@ void bar(int left, int top, int right, int bottom) {
         for (int x = left < 0 ? 0 : left; x <= right && x < Framebuffer::kWidth; ++x)
             PutPixel(x, y, (row & (0x80 >> (x & 7))) ? g_graphics.fill_colour : 0);
     }
+    ForgetTextsUnder(left, top, right, bottom);
 }
 
 namespace {

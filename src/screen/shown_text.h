@@ -19,6 +19,9 @@ enum class TextOrder { kScreen, kTyped };
 // The graphics layer's side: a text drawn at (x, y) at text size `size` in `colour`.
 void KeepDrawnText(int x, int y, int size, int colour, const std::uint8_t* text, int length, TextOrder order);
 void ForgetDrawnTexts();
+// A bar filled over [left, right] x [top, bottom]: the characters whose cells it covers are gone,
+// whatever the bar's colours (a picture drawn after it may repeat a character's pixels).
+void ForgetTextsUnder(int left, int top, int right, int bottom);
 
 // One line of the screen, top to bottom: its texts in the order they are read (right to left on
 // a line with a Hebrew letter of the screen's own texts), joined by blanks, in UTF-8. `typed` when
