@@ -210,6 +210,12 @@ async function downloadGrades(name = 'grades-sample') {
   return new Uint8Array(fs.readFileSync(await got.path()));
 }
 
+// Another course chosen on the picker and switched to with its button.
+async function chooseCourse(tab, value) {
+  await tab.selectOption('#course-picker', value);
+  await tab.click('#switch-course');
+}
+
 async function note() {
   return page.textContent('#files-note');
 }
@@ -270,15 +276,19 @@ test('Hebrew letters and the keypad\'s Alt codes reach the answer line; the page
   const trace = await page.evaluate(() => tutorPage.trace);
   assert.deepEqual(trace.slice(-4), ['key 153', 'key 128', 'key 239', 'key 120']);
 
-  // F1-F10, Backspace, Tab and Enter are the tutor's: no help, no reload, no focus moving on.
+  // F1-F10, Backspace and Enter are the tutor's: no help, no reload. Tab leaves the screen for the
+  // page's controls (and Shift+Tab comes back), the tutor taking neither.
   await page.evaluate(() => {
     window.leftToTheBrowser = [];
     window.addEventListener('keydown', event => { if (!event.defaultPrevented) leftToTheBrowser.push(event.key); });
     window.stillThisPage = true;
   });
-  const kept = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Backspace', 'Tab', 'Enter'];
-  for (const key of [...kept, 'F12']) await page.keyboard.press(key);
-  assert.deepEqual(await page.evaluate(() => leftToTheBrowser), ['F12']);
+  const kept = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Backspace', 'Enter'];
+  for (const key of [...kept, 'F12', 'Tab']) await page.keyboard.press(key);
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'screen', 'Tab left the screen');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'Shift+Tab came back');
+  assert.deepEqual(await page.evaluate(() => leftToTheBrowser), ['F12', 'Tab', 'Tab']);
   assert.equal(await page.evaluate(() => window.stillThisPage), true, 'F5 did not reload the page');
   await page.waitForFunction(n => tutorPage.trace.length >= n, trace.length + 3, WAIT);
   assert.deepEqual((await page.evaluate(() => tutorPage.trace)).slice(trace.length, trace.length + 3),
@@ -353,7 +363,7 @@ test('another course loads from a zip with its own grade book; the bundled cours
   assert.deepEqual(await downloadGrades('grades-demo'), demoRun.grades);
   assert.deepEqual(demoRun.grades, new Uint8Array(60).fill(0xff));
 
-  await restarted(() => page.selectOption('#course-picker', 'bundled/sample'));
+  await restarted(() => chooseCourse(page, 'bundled/sample'));
   assert.equal(await page.evaluate(() => tutorPage.course), 'bundled');
   await play('', runHeadless(TUTOR, courseFolder('bundled', COURSE, bundledGrades), ''));
   assert.deepEqual(await downloadGrades(), bundledGrades);
@@ -364,7 +374,7 @@ test('another course loads from a zip with its own grade book; the bundled cours
   assert.equal(await page.inputValue('#course-picker'), 'loaded');
   await play('<Space>', runHeadless(TUTOR, courseFolder('demo-again', DEMO), '<Space>'));  // past the title: the grades file made
   assert.deepEqual(await downloadGrades('grades-קורס-שלי-2'), demoRun.grades);
-  await restarted(() => page.selectOption('#course-picker', 'bundled/sample'));
+  await restarted(() => chooseCourse(page, 'bundled/sample'));
 });
 
 test('a course whose question bank is cut short stops with the runtime error report on the page', async () => {
@@ -387,7 +397,7 @@ test('a course whose question bank is cut short stops with the runtime error rep
   assert.equal(await page.textContent('#status'),
     'The tutor stopped: ftx1.que is too short: it is damaged or cut short. (exit status 100)');
   assert.equal(await page.isVisible('#console'), true, 'the console box shows the report');
-  await restarted(() => page.selectOption('#course-picker', 'bundled/sample'));
+  await restarted(() => chooseCourse(page, 'bundled/sample'));
 });
 
 test('the zip reader takes stored and deflated entries and names what is wrong with a damaged archive', async () => {
@@ -594,7 +604,7 @@ test('the page speaks Hebrew right to left, or English, by the browser\'s langua
     assert.equal(hebrew.lang, 'he');
     assert.equal(hebrew.dir, 'rtl');
     assert.equal(hebrew.title, 'מורה למתמטיקה');
-    assert.equal(hebrew.status, 'תורך: הקלידו במקלדת (לחצו קודם על המסך).');
+    assert.equal(hebrew.status, 'תורך: הקלידו במקלדת (כשהמסך מסומן; לחצו עליו או הגיעו אליו ב-Tab).');
     assert.equal(hebrew.texts.startAgain, 'התחלה מחדש');
     assert.equal(hebrew.canvas, 'none', 'the screen is not mirrored');
     assert.equal(await tab.isVisible('#console'), false, 'the start-up status alone shows no console');
@@ -604,7 +614,7 @@ test('the page speaks Hebrew right to left, or English, by the browser\'s langua
     const english = await shownTexts(tab);
     assert.equal(english.lang, 'en');
     assert.equal(english.dir, 'ltr');
-    assert.equal(english.status, 'Your turn: type on the keyboard (click the screen first).');
+    assert.equal(english.status, 'Your turn: type on the keyboard (while the screen has the focus: click it or Tab to it).');
     assert.equal(english.texts.startAgain, 'Start again');
     // Each text in its own words in each language, but the names of the other language.
     for (const [key, words] of Object.entries(english.texts)) {
@@ -797,13 +807,13 @@ test('a site of two courses offers them by name, each with a grade book of its o
       const sampleGrades = new Uint8Array(fs.readFileSync(path.join(sample, 'grades')));
       assert.notDeepEqual(sampleGrades, new Uint8Array(60).fill(0xff), 'the sample course has a grade');
 
-      await restarted(() => tab.selectOption('#course-picker', 'bundled/demo'));
+      await restarted(() => chooseCourse(tab, 'bundled/demo'));
       assert.equal(await tab.evaluate(() => tutorPage.courseName), 'demo');
       await play(TO_THE_REPORTS, runHeadless(TUTOR, demo, TO_THE_REPORTS));
       assert.deepEqual(await downloadGrades('grades-demo'), new Uint8Array(fs.readFileSync(path.join(demo, 'grades'))));
 
       // Back to the sample course: its grade book as it left it, its reports showing it.
-      await restarted(() => tab.selectOption('#course-picker', 'bundled/sample'));
+      await restarted(() => chooseCourse(tab, 'bundled/sample'));
       assert.deepEqual(await downloadGrades('grades-sample'), sampleGrades);
       await play(TO_THE_REPORTS, runHeadless(TUTOR, sample, TO_THE_REPORTS));
     });

@@ -28,7 +28,7 @@ const TutorTexts = (() => {
 
     startAgain: 'התחלה מחדש',
     showKeyboard: 'מקלדת על המסך',
-    showText: 'הטקסט שעל המסך',
+    showText: 'טקסט המסך',
     fullScreen: 'מסך מלא',
     confirmYes: 'כן, להמשיך',
     confirmNo: 'לא, לחזור לפרק',
@@ -57,9 +57,8 @@ const TutorTexts = (() => {
     storageFailed: 'שמירת הנתונים בדפדפן נכשלה: {error}',
 
     help: [
-      'המקלדת פונה למורה כל עוד המסך מסומן (במסגרת צהובה). Tab עובר מהמסך לכפתורי הדף ו-Shift+Tab חוזר; ' +
-        'לחיצה על המסך מחזירה אליו את המקלדת.',
-      'בתפריט בוחרים בספרה אחת; תשובה מסתיימת ב-Enter, ו-Backspace מוחק. <kbd>q</kbd> במקום תשובה ' +
+      'המקלדת פונה למורה כשהמסך מסומן במסגרת צהובה; Tab יוצא ממנו לכפתורי הדף ו-Shift+Tab חוזר. ' +
+        'בתפריט בוחרים בספרה אחת; תשובה מסתיימת ב-Enter, ו-Backspace מוחק. <kbd>q</kbd> במקום תשובה ' +
         'יוצא מהפרק, <kbd>c</kbd> קונה רמז ב-5 נקודות. את סימן π מקלידים ב-Alt+P, ב-Alt+239 ' +
         'במקשי המספרים או במקש π שבמקלדת על המסך. Alt+Enter עובר למסך מלא.',
       'קורס נטען מעשרת הקבצים שלו (<span dir="ltr">f_tab.dat, ftx1.que … ftx5.que, forward1.pic, wolf.pic, ' +
@@ -129,7 +128,7 @@ const TutorTexts = (() => {
 
     startAgain: 'Start again',
     showKeyboard: 'Keyboard on the screen',
-    showText: 'The text on the screen',
+    showText: 'Screen text',
     fullScreen: 'Full screen',
     confirmYes: 'Yes, go on',
     confirmNo: 'No, back to the chapter',
@@ -157,9 +156,8 @@ const TutorTexts = (() => {
     storageFailed: 'The browser\'s storage failed: {error}',
 
     help: [
-      'The keys go to the tutor while the screen has the focus (its yellow frame). Tab leaves the screen for the ' +
-        'page\'s controls and Shift+Tab comes back; a click on the screen gives it the keys again.',
-      'Menus take one digit; an answer ends with Enter, Backspace erases; <kbd>q</kbd> as the answer ' +
+      'The keys go to the tutor while the screen has its yellow frame; Tab leaves it for the page\'s controls, ' +
+        'Shift+Tab comes back. Menus take one digit; an answer ends with Enter, Backspace erases; <kbd>q</kbd> as the answer ' +
         'leaves the chapter, <kbd>c</kbd> buys a hint for 5 points. The sign of pi is Alt+P, Alt+239 on the ' +
         'keypad, or the π key of the keyboard on the screen. Alt+Enter switches to full screen.',
       'A course is loaded as its ten files (f_tab.dat, ftx1.que … ftx5.que, forward1.pic, wolf.pic, ' +
