@@ -107,7 +107,7 @@ const TutorTexts = (() => {
     lang: 'en',
     dir: 'ltr',
     otherLanguage: 'עברית',
-    otherLanguageLabel: 'העברת הדף לעברית',
+    otherLanguageLabel: 'העברת הדף לשפה עברית',
     title: 'Mathematics tutor',
     screenLabel: 'The tutor\'s screen',
     consoleLabel: 'The tutor\'s console',
