@@ -288,7 +288,7 @@ test('Hebrew letters and the keypad\'s Alt codes reach the answer line; the page
   assert.notEqual(await page.evaluate(() => document.activeElement.id), 'screen', 'Tab left the screen');
   await page.keyboard.press('Shift+Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'Shift+Tab came back');
-  assert.deepEqual(await page.evaluate(() => leftToTheBrowser), ['F12', 'Tab', 'Tab']);
+  assert.deepEqual(await page.evaluate(() => leftToTheBrowser), ['F12', 'Tab', 'Shift', 'Tab']);
   assert.equal(await page.evaluate(() => window.stillThisPage), true, 'F5 did not reload the page');
   await page.waitForFunction(n => tutorPage.trace.length >= n, trace.length + 3, WAIT);
   assert.deepEqual((await page.evaluate(() => tutorPage.trace)).slice(trace.length, trace.length + 3),
@@ -494,16 +494,15 @@ test('Start again restarts the tutor without a reload, also in a pause, and the 
 });
 
 // A lesson on the keys on the screen: every character, digit and sign kind, the final letters,
-// Backspace and Enter, the hint (c) and leaving the chapter (q) by their own keys.
+// Backspace and Enter, the hint (c) and leaving the chapter (q) typed as letters (their own keys,
+// which give the command with its Enter whatever is typed: access.test.mjs).
 const TOUCH_LESSON = THROUGH_INTRODUCTION + '11שaπ(2^3)-1*4/5=.,+ךםןףץ<Backspace><Enter><Enter>c<Enter><Enter>zy<Enter>' +
   '<Enter>q<Enter>';
-const TOUCH_COMMANDS = { q: 'keyLeave', c: 'keyHint' };
 
-// Taps the key on the screen for a key of a key script; q and c as the answer commands.
-async function tap(key, { commands = true } = {}) {
+// Taps the key on the screen for a key of a key script.
+async function tap(key) {
   const name = key.press || key.text;
-  const selector = commands && TOUCH_COMMANDS[name] ? `#touch-keyboard [data-text="${TOUCH_COMMANDS[name]}"]`
-    : `#touch-keyboard [data-key="${name}"]`;
+  const selector = `#touch-keyboard [data-key="${name}"]`;
   if (!(await page.isVisible(selector))) await page.tap('#touch-keyboard [data-action=letters]');
   await page.tap(selector);
 }
@@ -515,8 +514,12 @@ test('the keys on the screen play a lesson by touch alone, as the keyboard does;
     await withPage(tab, async () => {
       await load(() => tab.goto(server.url));
       assert.equal(await tab.isVisible('#touch-keyboard'), true, 'the keys stand on a touch screen');
-      assert.equal(await tab.evaluate(() => Math.round(document.getElementById('screen').getBoundingClientRect().width)),
-        844);
+      // The screen as tall as the window, the keys beside it.
+      assert.deepEqual(await tab.evaluate(() => {
+        const screen = document.getElementById('screen').getBoundingClientRect();
+        const keys = document.getElementById('touch-keyboard').getBoundingClientRect();
+        return [Math.round(screen.height), screen.right <= keys.left || keys.right <= screen.left];
+      }), [390, true]);
       // Every key of the code page's Hebrew letters, 22 and the final forms, once each.
       const hebrew = await tab.$$eval('#touch-keyboard [data-group=hebrew] [data-key]', keys => keys.map(k => k.dataset.key));
       assert.deepEqual([...hebrew].sort(), [...'אבגדהוזחטיךכלםמןנסעףפץצקרשת']);
@@ -566,7 +569,7 @@ test('every key on the screen gives the code of the character it names, as a key
       }
       const reference = runHeadless(TUTOR, courseFolder('every-key', COURSE), keys);
       assert.equal(reference.status, 120);
-      await play(keys, reference, key => tap(key, { commands: false }));
+      await play(keys, reference, tap);
     });
   } finally {
     await tab.context().close();
@@ -651,7 +654,7 @@ test('the screen and its controls fit 1280 x 800 and 1366 x 768 without scrollin
         await tab.setViewportSize(viewport);
         const fit = await tab.evaluate(() => {
           const screen = document.getElementById('screen').getBoundingClientRect();
-          const last = document.getElementById('help').getBoundingClientRect();
+          const last = document.getElementById('help-box').getBoundingClientRect();
           return { height: document.documentElement.scrollHeight, width: document.documentElement.scrollWidth,
             screenWidth: screen.width, screenBottom: screen.bottom, helpBottom: last.bottom };
         });
@@ -697,7 +700,8 @@ test('after the first visit the page and its course start with no network; the p
       const worker = fs.readFileSync(path.join(SITE, 'service-worker.js'), 'utf8');
       assert.equal(kept.active, true);
       assert.deepEqual(kept.names, [/const CACHE = '([^']+)'/.exec(worker)[1]]);
-      assert.deepEqual(kept.files, fs.readdirSync(SITE).filter(name => name !== 'service-worker.js').sort());
+      assert.deepEqual(kept.files, fs.readdirSync(SITE)
+        .filter(name => name !== 'service-worker.js' && !name.endsWith('.gz')).sort());
 
       const manifest = JSON.parse(fs.readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
       assert.equal(manifest.lang, 'he');
@@ -735,7 +739,7 @@ function cacheName(site) {
 
 // Writes the service worker of a site's folder as the build does; returns its cache's name.
 function writeServiceWorker(site) {
-  const names = fs.readdirSync(site).filter(name => name !== 'service-worker.js').join(',');
+  const names = fs.readdirSync(site).filter(name => name !== 'service-worker.js' && !name.endsWith('.gz')).join(',');
   const run = spawnSync('cmake', [`-DSITE=${site}`, `-DNAMES=${names}`,
     `-DTEMPLATE=${path.join(SOURCE, 'src/backends/browser/page/service-worker.js.in')}`,
     '-P', path.join(SOURCE, 'src/backends/browser/service_worker.cmake')], { encoding: 'utf8' });

@@ -65,6 +65,7 @@ const TutorTexts = (() => {
         'blank.pic, end.pic</span>) או מקובץ zip שלהם. הציונים נשמרים בדפדפן הזה, יומן ציונים לכל קורס.',
     ],
 
+    helpTitle: 'עזרה: המקשים והקורסים',
     keyLeave: 'q · יציאה מהפרק',
     keyHint: 'c · רמז (5 נקודות)',
     keySpace: 'רווח',
@@ -165,6 +166,7 @@ const TutorTexts = (() => {
         'each course.',
     ],
 
+    helpTitle: 'Help: the keys and the courses',
     keyLeave: 'q · leave the chapter',
     keyHint: 'c · buy a hint (5 points)',
     keySpace: 'space',
