@@ -1,6 +1,7 @@
 // The tutor in a web page: the 320 x 200 frame on the page's canvas with the texts that stand on
-// it, the page's keyboard, the browser's timers, and the console's text on the page. The page's script (page/tutor-page.js)
-// does the drawing and keeps the storage; this side hands it what the program does.
+// it, the page's keyboard, the browser's timers, and the console's text on the page. The page's
+// script (page/tutor-page.js) does the drawing and keeps the storage; this side hands it what the
+// program does.
 #pragma once
 
 #include <cstdint>
