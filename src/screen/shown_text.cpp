@@ -172,18 +172,30 @@ void KeepDrawnText(int x, int y, int size, int colour, const std::uint8_t* text,
     while (last < length && x + (last + 1) * advance <= Framebuffer::kWidth) ++last;
     if (last - first > kMostCharacters) last = first + kMostCharacters;
     if (std::all_of(text + first, text + last, IsBlank)) return;
+    // The same text drawn again in its place, as it was: kept once.
+    const int at_x = x + first * advance;
+    const int count = last - first;
+    for (int t = 0; t < g_count; ++t) {
+        const DrawnText& kept = g_texts[t];
+        if (kept.x == at_x && kept.y == y && kept.size == size && kept.colour == static_cast<std::uint8_t>(colour) &&
+            kept.order == order && kept.length == count && std::memcmp(kept.chars, text + first, static_cast<std::size_t>(count)) == 0) {
+            std::memmove(&g_texts[t], &g_texts[t + 1], sizeof(DrawnText) * static_cast<std::size_t>(g_count - t - 1));
+            --g_count;
+            break;
+        }
+    }
     if (g_count == kMostTexts) Prune();
     if (g_count == kMostTexts) {  // still full: the oldest text gives way
         std::memmove(&g_texts[0], &g_texts[1], sizeof(DrawnText) * (kMostTexts - 1));
         --g_count;
     }
     DrawnText& kept = g_texts[g_count++];
-    kept.x = x + first * advance;
+    kept.x = at_x;
     kept.y = y;
     kept.size = size;
     kept.colour = static_cast<std::uint8_t>(colour);
     kept.order = order;
-    kept.length = last - first;
+    kept.length = count;
     std::memcpy(kept.chars, text + first, static_cast<std::size_t>(kept.length));
 }
 
