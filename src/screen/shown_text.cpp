@@ -202,12 +202,18 @@ void KeepDrawnText(int x, int y, int size, int colour, const std::uint8_t* text,
 void ForgetDrawnTexts() { g_count = 0; }
 
 void ForgetTextsUnder(int left, int top, int right, int bottom) {
+    int kept = 0;
     for (int t = 0; t < g_count; ++t) {
         DrawnText& text = g_texts[t];
-        if (text.y < top || text.y + 8 * text.size - 1 > bottom) continue;
-        for (int i = 0; i < text.length; ++i)
-            if (text.CharacterX(i) >= left && text.CharacterX(i) + text.Advance() - 1 <= right) text.chars[i] = kBlank;
+        if (text.y >= top && text.y + 8 * text.size - 1 <= bottom)
+            for (int i = 0; i < text.length; ++i)
+                if (text.CharacterX(i) >= left && text.CharacterX(i) + text.Advance() - 1 <= right) text.chars[i] = kBlank;
+        if (!std::all_of(text.chars, text.chars + text.length, IsBlank)) {
+            if (kept != t) g_texts[kept] = text;
+            ++kept;
+        }
     }
+    g_count = kept;
 }
 
 std::vector<ShownLine> ShownLines() {
