@@ -6,6 +6,7 @@
 #include "course/question_bank.h"
 #include "gradebook/grade_tables.h"
 #include "screen/screen_places.h"
+#include "system/name_in_any_case.h"
 #include "system/whole_file.h"
 #include "text_checks.h"
 
@@ -168,9 +169,13 @@ bool ReadBuiltCourse(const std::string& dir, CourseFiles& files, Diagnostics& d)
     d.file = dir;
     bool ok = true;
     auto read = [&](const std::string& name, cf::Bytes& bytes) {
-        const std::string path = dir + "/" + name;
+        std::string two;
+        const std::string path = tutor::PathInAnyCase(dir, name, two);
         std::string text;
-        if (const std::string why = tutor::ReadDiskFile(path, text); !why.empty()) {
+        if (!two.empty()) {
+            d.Found(path, true, "cannot read the file: " + two);
+            ok = false;
+        } else if (const std::string why = tutor::ReadDiskFile(path, text); !why.empty()) {
             d.Found(path, true, "cannot read the file: " + why);
             ok = false;
         }
