@@ -206,7 +206,9 @@ private:
         const bool marked =
             options_.mark_formulas && !std::all_of(formula.begin(), formula.end(), IsPlainLetterOrDigit);
         if (marked) reading_.logical += '`';
+        if (options_.isolate_formulas) reading_.logical += kLeftToRightIsolate;
         for (char32_t c : formula) Append(c);
+        if (options_.isolate_formulas) reading_.logical += kPopIsolate;
         if (marked) reading_.logical += '`';
         reading_.formulas.emplace_back(formula);
     }

@@ -18,10 +18,15 @@ bool HasHebrewLetter(std::u32string_view text);
 // course's source writes them. With part_formulas, a stretch of formulas is parted where a sign of
 // the sentence stands between two of them ("a = 4, b = 7" stands as "b = 7 ,a = 4") and at a
 // bracket that pairs with none inside it ("v = 20 (v = -25 ..."); without, it is one formula.
+// With isolate_formulas, each formula stands between U+2066 and U+2069 (left-to-right isolate, pop
+// directional isolate), so that a right-to-left line shows it as the screen does.
 struct RightToLeftOptions {
     bool mark_formulas = false;
     bool part_formulas = true;
+    bool isolate_formulas = false;
 };
+inline constexpr char32_t kLeftToRightIsolate = 0x2066;
+inline constexpr char32_t kPopIsolate = 0x2069;
 
 // The line in the order it is read, and its formulas in that order.
 struct RightToLeftReading {

@@ -155,8 +155,17 @@ ShownLine LineOf(int y, std::vector<Placed>& placed) {
         const bool read_right_to_left = piece.order == TextOrder::kScreen && HasHebrewLetter(piece.chars);
         const std::u32string read = Trimmed(read_right_to_left ? ReadRightToLeft(piece.chars).logical : piece.chars);
         if (read.empty()) continue;
-        if (!line.text.empty()) line.text += ' ';
+        // A text of no Hebrew letter on a right-to-left line is one formula.
+        const std::u32string isolated =
+            read_right_to_left ? Trimmed(ReadRightToLeft(piece.chars, {.isolate_formulas = true}).logical)
+            : line.right_to_left ? kLeftToRightIsolate + read + kPopIsolate
+                                 : read;
+        if (!line.text.empty()) {
+            line.text += ' ';
+            line.isolated += ' ';
+        }
         line.text += Utf8(read);
+        line.isolated += Utf8(isolated);
     }
     return line;
 }

@@ -31,6 +31,7 @@ struct ShownLine {
     bool right_to_left = false;
     bool typed = false;
     std::string text;
+    std::string isolated;  // the text with each formula of a right-to-left text isolated (reading_order.h)
 };
 std::vector<ShownLine> ShownLines();
 

@@ -96,6 +96,9 @@ TEST_F(ShownTextTest, LinesTopToBottomEachInItsDirection) {
     Draw(30, 20, "     2x + 3 = 11 האוושמה תא ורתפ");
     Draw(20, 10, "      םיאשונ טירפת");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"R תפריט נושאים", "R פתרו את המשוואה 2x + 3 = 11", "L x = 4"}));
+    // Its formulas isolated, to be shown left to right within the line as on the screen.
+    EXPECT_EQ(ShownLines()[1].isolated, "פתרו את המשוואה \u2066" "2x + 3 = 11\u2069");
+    EXPECT_EQ(ShownLines()[2].isolated, "x = 4");
     // A report's row: the texts of a line right to left, each read by itself; the pi sign as π.
     Draw(25, 30, "        הרבגלא .1");
     Draw(35, 30, " 85");

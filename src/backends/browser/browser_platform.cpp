@@ -35,13 +35,13 @@ namespace tutor {
 namespace {
 
 // The screen's lines for the page, one a line: "R " (right to left) or "L ", "T" after it for
-// the answer line as typed (else a blank), then the text.
+// the answer line as typed (else a blank), then the text, its formulas isolated.
 std::string ShownLinesForPage() {
     std::string out;
     for (const ShownLine& line : ShownLines()) {
         out += line.right_to_left ? 'R' : 'L';
         out += line.typed ? 'T' : ' ';
-        out += line.text;
+        out += line.isolated;
         out += '\n';
     }
     return out;

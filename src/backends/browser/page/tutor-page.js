@@ -182,18 +182,30 @@
   // The screen's text beside the canvas, as the program says it stands (one line a line: "R" or
   // "L" for its direction, "T" for the answer line, then the text), and a polite announcement of
   // what is new on it: the lines of a new screen, the reply as it is typed.
+  // A line's formulas come between U+2066 and U+2069: each stands in an element of its own, left to
+  // right, so that the line shows as on the screen and reads as it is written.
   let shownLines = [];
+  function lineElement(line) {
+    const p = document.createElement('p');
+    p.dir = line.dir;
+    line.marked.split(/(\u2066[^\u2069]*\u2069)/).forEach(part => {
+      if (!part.startsWith('\u2066')) {
+        p.append(part);
+        return;
+      }
+      const formula = document.createElement('span');
+      formula.dir = 'ltr';
+      formula.textContent = part.slice(1, -1);
+      p.append(formula);
+    });
+    return p;
+  }
   function showScreenText(given) {
     const lines = given.split('\n').filter(Boolean).map(line => ({ dir: line[0] === 'R' ? 'rtl' : 'ltr',
-      typed: line[1] === 'T', text: line.slice(2) }));
+      typed: line[1] === 'T', marked: line.slice(2), text: line.slice(2).replace(/[\u2066\u2069]/g, '') }));
     const box = $('screen-text');
     box.textContent = '';
-    for (const line of lines) {
-      const p = document.createElement('p');
-      p.dir = line.dir;
-      p.textContent = line.text;
-      box.append(p);
-    }
+    for (const line of lines) box.append(lineElement(line));
     const before = new Map();
     for (const line of shownLines) before.set(line.text, (before.get(line.text) || 0) + 1);
     const news = lines.filter(line => {
@@ -206,12 +218,7 @@
     if (!news.length) return;
     const region = $('screen-news');
     region.textContent = '';
-    for (const line of news) {
-      const p = document.createElement('p');
-      p.dir = line.dir;
-      p.textContent = line.text;
-      region.append(p);
-    }
+    for (const line of news) region.append(lineElement(line));
   }
 
   // What the program does, for the person at the page and for tests.
