@@ -85,8 +85,8 @@ def expression_value(q):
 
 
 def number_value(q):
-    """חשבו בלי מחשבון את ערך הביטוי `...` (on one or two lines). כתבו שבר מצומצם."""
-    return fmt_num(value_of_target(q, r"חשבו בלי מחשבון את ערך הביטוי `([^`]+)`(?: `([^`]+)`)?\. "
+    """חשבו בלי מחשבון את ערך הביטוי `...` (on one or two lines) כתבו שבר מצומצם."""
+    return fmt_num(value_of_target(q, r"חשבו בלי מחשבון את ערך הביטוי `([^`]+)`(?: `([^`]+)`)? "
                                       r"כתבו שבר מצומצם\."))
 
 
@@ -139,8 +139,8 @@ def solutions_in_range(q):
 
 def general_solution(q):
     formula, period, least, most = q.grab(
-        r"פתרו את המשוואה `([^`]+)` כתבו את הפתרון הכללי במעלות, בצורה `x = a \+ (\d+)k`, "
-        r"כאשר `(\d+) ≤ a < (\d+)`\.", marked=True)
+        r"פתרו את המשוואה `([^`]+)` כתבו את הפתרון הכללי במעלות בצורה `x = a \+ (\d+)k`, "
+        r"כאשר `k` מספר שלם ו-`(\d+) ≤ a < (\d+)`\.", marked=True)
     f = equation(formula)
     if (least, most) != (0, period):
         raise CheckFailed("a's range is not one period")
