@@ -28,14 +28,19 @@ CHANGES = [
     ("1.3.2", "לפחות 3", "לפחות 2"),
     ("1.3.3", "4 תשובות", "5 תשובות"),
     ("1.3.4", "0.99", "0.999"),
-    ("1.4.2", "בין 54", "בין 62"),
-    ("1.4.4", "סטיית תקן 12", "סטיית תקן 10"),
-    # Data that no longer make sense: shares that do not add up, a table value that is wrong
+    ("1.3.1", "גדול מ-4", "גדול מ-3"),
+    ("1.4.2", "4 משחקים", "5 משחקים"),
+    ("1.4.5", "ב-4", "ב-3"),
+    # Data that no longer make sense: shares that do not add up
     ("1.2.2", "ובמכונה ב' 30%", "ובמכונה ב' 40%"),
-    ("1.4.3", "97.72%", "97.5%"),
-    # Words the computation rests on
+    # Words the computation rests on: events, colours, who shoots first, which shot, which
+    # coin, the game's rule
     ("1.2.4", "בלתי תלויים", "זרים"),
     ("1.2.5", "והוא לבן", "והוא שחור"),
+    ("1.4.1", "ההוגן?", "השני?"),
+    ("1.4.2", "זהות", "שונות"),
+    ("1.4.3", "החמישית", "השישית"),
+    ("1.4.4", "דן ראשון", "יוסי ראשון"),
     ("2.1.1", "זווית חדה", "זווית"),
     # Formulas
     ("1.1.3", "`P(A|B) = 3/4`", "`P(A|B) = 1/4`"),
@@ -45,7 +50,7 @@ CHANGES = [
     ("2.2.4", "cos(20°)", "cos(30°)"),
     ("2.3.4", "של `2x`", "של `x`"),
     ("2.4.2", "x < 360°", "x ≤ 360°"),
-    ("2.4.4", "`tan(x) = √3`", "`tan(x) = 1`"),
+    ("2.4.4", "`sin(x) = √3cos(x)`", "`sin(x) = cos(x)`"),
     ("2.4.5", "`cos(2x) = sin(x)`", "`cos(2x) = cos(x)`"),
     # Subject 3: a point, a bound or a coefficient that changes the result; a result that is
     # no longer in the form asked (an irrational value, a whole number where a fraction is
@@ -66,7 +71,8 @@ CHANGES = [
     # Subject 4: a coordinate, a ratio or an angle that changes the result; a change that
     # leaves a length a root or an angle not whole; the words naming a median's side, a
     # coordinate plane and which vector is projected on which
-    ("4.1.1", "`u + 2v`", "`u + 3v`"),
+    ("4.1.1", "`t > 0`", "`t < 0`"),
+    ("4.2.1", "`u - v`", "`u - 2v`"),
     ("4.1.2", "`C(4, 0, 5)`", "`C(4, 1, 5)`"),
     ("4.1.3", "לצלע `AB`", "לצלע `AC`"),
     ("4.1.4", "`v = (-6, 9, b)`", "`v = (-4, 9, b)`"),
@@ -85,11 +91,11 @@ CHANGES = [
     # real coefficients the computation rests on; a sum formula, a step or a divisor that no
     # longer holds
     ("5.1.1", "(4 - i)", "(4 + i)"),
-    ("5.1.2", "`(7 + i)/", "`(5 + i)/"),
+    ("5.1.2", "`z^2`", "`z^3`"),
     ("5.1.3", "המספר הצמוד", "המספר הנגדי"),
     ("5.1.4", "`z + |z| = 2 + 8i`", "`z - |z| = 2 + 8i`"),
     ("5.1.5", "מדומה טהור", "ממשי"),
-    ("5.2.1", "`z = -2 + 2√3i`", "`z = 2 + 2√3i`"),
+    ("5.2.1", "`z = -2 + 2i√3`", "`z = 2 + 2i√3`"),
     ("5.2.2", "^6/", "^3/"),
     ("5.2.3", "`z^2/w`", "`z/w^2`"),
     ("5.2.4", "ממשי שלילי", "מדומה טהור"),
@@ -99,9 +105,10 @@ CHANGES = [
     ("5.3.4", "`z^2 = -5 + 12i`", "`z^2 = 5 + 12i`"),
     ("5.3.5", "`z^3 = 8i`", "`z^3 = -8i`"),
     ("5.4.1", "`11·12 + 12·13", "`12·13 + 13·14"),
-    ("5.4.2", "`= (n + 1)! - 1`", "`= (n + 1)! + 1`"),
+    ("5.4.2", "`(n + 1)! - 1`", "`(n + 1)! + 1`"),
     ("5.4.3", "+ 3k + 1`", "+ 3k - 2`"),
-    ("5.4.4", "מתחלק ב-4", "מתחלק ב-3"),
+    ("5.4.4", "מתחלק ב-5", "מתחלק ב-3"),
+    ("5.4.4", "a·2^k", "a·7^k"),
     ("5.4.5", "3n^2", "2n^2"),
 ]
 
