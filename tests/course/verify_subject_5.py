@@ -230,8 +230,12 @@ def fmt_poly(p, var="x"):
 
 
 def fmt_line(m, n):
-    """y=mx+n."""
-    return "y=" + fmt_poly(Poly([n, m]))
+    """The line y = mx + n as the questions ask it: m=...,n=..."""
+    return "m=%s,n=%s" % (fmt_num(m), fmt_num(n))
+
+
+# The form of a tangent's answer, after the line's data: "... היא y = mx + n. מצאו ...".
+LINE_FORM = r" היא y = mx \+ n\. מצאו את m ואת n\. כתבו בצורה m=\.\.\.,n=\.\.\.$"
 
 
 # --------------------------------------------------------------------------
@@ -314,7 +318,7 @@ def c2q1(t):
 
 
 def c2q2(t):
-    text, x0 = read(t, r"מצאו את משוואת המשיק לגרף f\(x\) = (.+?) בנקודה שבה x = (-?\d+)\.")
+    text, x0 = read(t, r"משוואת המשיק לגרף f\(x\) = (.+?) בנקודה שבה x = (-?\d+)" + LINE_FORM)
     f, x0 = poly_of(text), Fraction(x0)
     m = f.deriv()(x0)
     return fmt_line(m, f(x0) - m * x0)
@@ -354,7 +358,7 @@ def c2q4(t):
 
 
 def c2q5(t):
-    text, slope = read(t, r"מצאו את משוואת המשיק לגרף f\(x\) = (.+?), x > 0, המקביל לישר y = (-?\d+)x\.")
+    text, slope = read(t, r"משוואת המשיק לגרף f\(x\) = (.+?) כאשר x > 0, המקביל לישר y = (-?\d+)x," + LINE_FORM)
     f, slope = function_of(formula(text)), int(slope)
     roots = sign_change_points(lambda v: num_deriv(f, v, 1e-6) - slope, 0.05, 50.0)
     if len(roots) != 1:

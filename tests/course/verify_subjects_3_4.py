@@ -75,13 +75,13 @@ def point(x, y):
 
 
 def line(m, n):
-    """y=mx+n with the usual simplifications (y=x+2, y=-3x+13, y=5)."""
-    m, n = F(m), F(n)
-    if m == 0:
-        return f"y={fmt_num(n)}"
-    slope = {1: "", -1: "-"}.get(m, fmt_num(m))
-    rest = "" if n == 0 else (f"+{fmt_num(n)}" if n > 0 else f"-{fmt_num(-n)}")
-    return f"y={slope}x{rest}"
+    """The line y = mx + n as the questions ask it, m=...,n=...: its slope and intercept, which
+    no factored form of the line can be compared with."""
+    return f"m={fmt_num(F(m))},n={fmt_num(F(n))}"
+
+
+# The form of a line's answer, after the line's equation: "... היא y = mx + n. מצאו ...".
+LINE_FORM = r" היא y = mx \+ n\. מצאו את m ואת n\. כתבו בצורה m=\.\.\.,n=\.\.\.$"
 
 
 def shifted_square(var, centre):
@@ -267,7 +267,7 @@ def s3_3_5(t):
 
 def s3_4_1(t):
     # A box with a square base: its space diagonal and height give its volume.
-    diagonal, height = ints(*read(t, r"בתיבה שבסיסה ריבוע, אורך האלכסון המרחבי (\d+) וגובה התיבה (\d+)\. חשבו"
+    diagonal, height = ints(*read(t, r"בתיבה שבסיסה ריבוע, אורך אלכסון התיבה (\d+) וגובה התיבה (\d+)\. חשבו"
                                   r" את נפח התיבה\."))
     # Put the box in coordinates, its base side s: |(s, s, h)| = diagonal.
     side2 = F(diagonal * diagonal - height * height, 2)
@@ -349,7 +349,7 @@ def parabola_2p(text):
 
 
 def s4_1_1(t):
-    x1, y1, x2, y2 = ints(*read(t, r"העובר דרך הנקודות A" + P + " ו-B" + P + r"\. כתבו את התשובה בצורה y=mx\+n"))
+    x1, y1, x2, y2 = ints(*read(t, r"משוואת הישר העובר דרך הנקודות A" + P + " ו-B" + P + LINE_FORM))
     m = F(y2 - y1, x2 - x1)
     n = y1 - m * x1
     assert y2 == m * x2 + n
@@ -368,7 +368,7 @@ def s4_1_2(t):
 
 
 def s4_1_3(t):
-    px, py, given_line = read(t, r"העובר דרך הנקודה " + P + r" ומאונך לישר (.+?)\. כתבו בצורה y=mx\+n")
+    px, py, given_line = read(t, r"משוואת הישר העובר דרך הנקודה " + P + r" ומאונך לישר (.+?)" + LINE_FORM)
     px, py = int(px), int(py)
     a, b, c = line_coefficients(given_line)
     given = -a / b
@@ -399,7 +399,7 @@ def s4_1_5(t):
 
 
 def s4_2_1(t):
-    x1, y1, x2, y2 = ints(*read(t, r"הקטע AB הוא קוטר במעגל, A" + P + ", B" + P + r"\. מצאו את משוואת המעגל\."))
+    x1, y1, x2, y2 = ints(*read(t, r"הקטע AB הוא קוטר במעגל, A" + P + " ו-B" + P + r"\. מצאו את משוואת המעגל\."))
     read(t, r"כתבו בצורה (\(x-a\)\^2\+y\^2=k)")
     cx, cy = F(x1 + x2, 2), F(y1 + y2, 2)
     k = (x1 - cx) ** 2 + (y1 - cy) ** 2
@@ -442,14 +442,17 @@ def s4_2_4(t):
 
 
 def s4_2_5(t):
-    # The circle meets the x axis at the origin and at A.
-    a, b, k = circle_of(read(t, r"המעגל (.+?) חותך את ציר ה-x בראשית הצירים ובנקודה נוספת A\."))
-    read(t, r"(כתבו את שיעורי A בצורה \(x,y\))")
+    # The circle, centre M, meets the x axis at the origin O and at A: the triangle OAM.
+    a, b, k = circle_of(read(t, r"המעגל (.+?), שמרכזו M, חותך את ציר ה-x בראשית הצירים O ובנקודה נוספת A\. "
+                                r"חשבו את שטח המשולש OAM\. רשמו מספר שלם\."))
     root = exact_sqrt(k - b * b)
     xs = {a - root, a + root}
     assert 0 in xs, "the circle must pass through the origin"
     (other,) = xs - {0}
-    return point(other, 0)
+    # Area by the shoelace formula of O, A and M.
+    pts = [(0, 0), (other, 0), (a, b)]
+    area = abs(sum(pts[i][0] * pts[(i + 1) % 3][1] - pts[(i + 1) % 3][0] * pts[i][1] for i in range(3))) / 2
+    return fmt_num(area)
 
 
 def s4_3_1(t):
@@ -504,7 +507,7 @@ def s4_3_5(t):
 
 def s4_4_1(t):
     # Tangent to the circle at P.
-    given, px, py = read(t, r"מצאו את משוואת המשיק למעגל (.+?) בנקודה " + P + r"\.")
+    given, px, py = read(t, r"משוואת המשיק למעגל (.+?) בנקודה " + P + LINE_FORM)
     a, b, k = circle_of(given)
     px, py = int(px), int(py)
     assert (px - a) ** 2 + (py - b) ** 2 == k, "P must lie on the circle"
@@ -543,7 +546,7 @@ def s4_4_3(t):
 
 def s4_4_4(t):
     # Tangent to y^2 = 2px at (x1, y1): slope by differentiating y = sqrt(2px).
-    parabola, x1, y1 = read(t, r"מצאו את משוואת המשיק לפרבולה (.+?) בנקודה " + P + r"\.")
+    parabola, x1, y1 = read(t, r"משוואת המשיק לפרבולה (.+?) בנקודה " + P + LINE_FORM)
     two_p, x1, y1 = parabola_2p(parabola), int(x1), int(y1)
     assert y1 * y1 == two_p * x1, "the point must lie on the parabola"
     m = two_p / 2 / y1
