@@ -68,6 +68,9 @@ TEST(SourceCheck, ASourceThatIsNotTomlIsExplainedInPlainWordsAtTheParsersPlace) 
         {"title = { text = \"a\" bidi = false }\n", 1, 22, "a comma or the closing } is missing"},
         {"title = \"a\\q\"\n", 1, 12, "a backslash here starts no escape"},
         {"title = \"a\" x\n", 1, 13, "something follows the value on its line"},
+        // A quote meant inside the text (the abbreviation ש"ח) ends it.
+        {"hint = \"5 ש\"ח\"\n", 1, 13, "a \" inside a text ends it here: write it as \\\" or as the gershayim"},
+        {"text = [\"ש\"ח\"]\n", 1, 12, "or put the whole text between single quotes"},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -107,9 +110,11 @@ TEST(SourceCheck, ASourceThatCannotBeReadIsNamedWithTheSystemsReason) {
     Diagnostics missing, folder;
     EXPECT_FALSE(ReadCourse(dir.file("none.toml"), course, missing));
     EXPECT_EQ(Printed(missing),
-              dir.file("none.toml") + ": error: cannot read the course source: No such file or directory\n");
+              dir.file("none.toml") +
+                  ": error: cannot read the course source: No such file or directory. Check the file's name and folder\n");
     EXPECT_FALSE(ReadCourse(dir.path(), course, folder));
-    EXPECT_EQ(Printed(folder), dir.path() + ": error: cannot read the course source: Is a directory\n");
+    EXPECT_EQ(Printed(folder),
+              dir.path() + ": error: cannot read the course source: Is a directory. Check the file's name and folder\n");
     EXPECT_EQ(folder.Summary(), "1 error, 0 warnings");
 }
 
@@ -263,7 +268,17 @@ TEST(CheckCommand, EndsWithOneSummaryLineOnStandardErrorForASourceAndForBuiltFil
     const Ran missing = RunTool({"check", dir.file("built")}, dir);
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, dir.file("built/ftx3.que") +
-                               ": error: cannot read the file: No such file or directory\n1 error, 0 warnings\n");
+                               ": error: cannot read the file: No such file or directory. Build the course into the "
+                               "folder again\n1 error, 0 warnings\n");
+
+    // A folder that holds no course at all: one line says so.
+    ::mkdir(dir.file("empty").c_str(), 0755);
+    const Ran empty = RunTool({"check", dir.file("empty")}, dir);
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, dir.file("empty") +
+                             ": error: this folder holds no course: none of f_tab.dat, ftx1.que ... ftx5.que is in it. "
+                             "Name the folder that coursetool build -o wrote, or a course source (.toml)\n"
+                             "1 error, 0 warnings\n");
 
     tutor::testing::WriteText(dir.file("bad.toml"), "title = \"a\"\ntitle = \"b\"\n");
     const Ran bad = RunTool({"check", dir.file("bad.toml")}, dir);

@@ -1,6 +1,9 @@
 #include "binary_check.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <vector>
 
 #include "course/menu_table.h"
 #include "course/question_bank.h"
@@ -18,6 +21,8 @@ using tutor::MenuRecord;
 
 std::string Number(int n) { return std::to_string(n); }
 
+bool HasHebrew(std::string_view stored) { return HasHebrewLetter(ReadingOrder(stored)); }
+
 // Goes through the records line by line, as the tutor shows them: each line is shown, checked,
 // or both.
 class Walker {
@@ -30,7 +35,8 @@ public:
         if (files.menu_table.size() < menus_size) {
             Problem(tutor::kMenuTableFile, "", true,
                     "the file holds " + Number(static_cast<int>(files.menu_table.size())) + " bytes; its " +
-                        Number(tutor::kMenuRecords) + " menus take " + Number(static_cast<int>(menus_size)));
+                        Number(tutor::kMenuRecords) + " menus take " + Number(static_cast<int>(menus_size)) +
+                        ". Build the course into the folder again");
             return;
         }
         const MenuRecord subjects = MenuAt(files, tutor::kSubjectMenuRecord);
@@ -95,7 +101,8 @@ private:
         if (bank.size() < needed) {
             Problem(file, "", true,
                     "the file holds " + Number(static_cast<int>(bank.size())) + " bytes; the " + Number(chapters) +
-                        " chapters of its menu take " + Number(static_cast<int>(needed)));
+                        " chapters of its menu take " + Number(static_cast<int>(needed)) +
+                        ". Build the course into the folder again");
             chapters = static_cast<int>(bank.size() / sizeof(ChapterRecord));
         }
         for (int c = 1; c <= chapters; ++c) {
@@ -112,10 +119,31 @@ private:
             Text(at + place, text, width, what, findings);
             Report(file, at + place, findings);
         };
+        auto blank = [](std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; };
+        bool has_text = false, has_solution = false, right_to_left = HasHebrew(record.HintLine(q).view());
+        for (int j = 1; j <= tutor::kQuestionTextLines; ++j) {
+            has_text = has_text || !blank(record.QuestionLine(q, j).view());
+            right_to_left = right_to_left || HasHebrew(record.QuestionLine(q, j).view());
+        }
+        for (int j = 1; j <= tutor::kSolutionLines; ++j) {
+            has_solution = has_solution || !blank(record.SolutionLine(q, j).view());
+            right_to_left = right_to_left || HasHebrew(record.SolutionLine(q, j).view());
+        }
+        Findings parts;
+        CheckQuestionParts(has_text, has_solution, !blank(record.HintLine(q).view()), parts);
+        Report(file, at.substr(0, at.size() - 1), parts);
+        auto body = [&](const std::string& place, const tutor::ChapterLine& text, const char* what) {
+            line(place, text, kQuestionWidth, what);
+            Findings findings;
+            const std::string_view stored = text.view();
+            const bool aligned = !stored.empty() && (stored[0] == ' ' || static_cast<int>(stored.size()) >= kQuestionWidth);
+            CheckLineEnd(stored, right_to_left, aligned, what, findings);
+            Report(file, at + place, findings);
+        };
         for (int j = 1; j <= tutor::kQuestionTextLines; ++j)
-            line("text " + Number(j), record.QuestionLine(q, j), kQuestionWidth, "a line of the question");
+            body("text " + Number(j), record.QuestionLine(q, j), "a line of the question");
         for (int j = 1; j <= tutor::kSolutionLines; ++j)
-            line("solution " + Number(j), record.SolutionLine(q, j), kQuestionWidth, "a line of the solution");
+            body("solution " + Number(j), record.SolutionLine(q, j), "a line of the solution");
         Findings findings;
         const std::string_view answer = Shown(at + "answer", record.AnswerLine(q), "the expected answer", findings);
         CheckAnswer(answer, findings);
@@ -133,7 +161,7 @@ private:
         if (text.length > N)
             findings.push_back({true, what + ": its length byte says " + Number(text.length) + ", above the " +
                                           Number(N) + " characters the record holds; the tutor shows the first " +
-                                          Number(N)});
+                                          Number(N) + ". Dump the course, mend the line and build it again"});
         return stored;
     }
 
@@ -166,12 +194,25 @@ private:
 
 bool ReadBuiltCourse(const std::string& dir, CourseFiles& files, Diagnostics& d) {
     d.file = dir;
+    std::vector<std::string> names = {tutor::kMenuTableFile};
+    for (int s = 1; s <= tutor::kCourseSubjects; ++s) names.push_back(tutor::QuestionBankFile(s).text);
+    bool any = false;
+    for (const std::string& name : names) {
+        struct stat st {};
+        any = any || ::stat((dir + "/" + name).c_str(), &st) == 0;
+    }
+    if (!any) {
+        d.Found(dir, true,
+                "this folder holds no course: none of f_tab.dat, ftx1.que ... ftx5.que is in it. Name the folder "
+                "that coursetool build -o wrote, or a course source (.toml)");
+        return false;
+    }
     bool ok = true;
     auto read = [&](const std::string& name, cf::Bytes& bytes) {
         const std::string path = dir + "/" + name;
         std::string text;
         if (const std::string why = tutor::ReadDiskFile(path, text); !why.empty()) {
-            d.Found(path, true, "cannot read the file: " + why);
+            d.Found(path, true, "cannot read the file: " + why + ". Build the course into the folder again");
             ok = false;
         }
         bytes.assign(text.begin(), text.end());

@@ -3,6 +3,7 @@
 #include "bundled_pictures.h"
 #include "file_output.h"
 #include "picture_convert.h"
+#include "screen/code_page_862.h"
 #include "screen_text_layout.h"
 #include "text_checks.h"
 #include "zip_writer.h"
@@ -20,6 +21,22 @@ using tutor::kSubjectRows;
 constexpr int kSubjects = tutor::kCourseSubjects;
 constexpr int kMostChapters = tutor::kChapterGrades;
 constexpr int kQuestions = tutor::kQuestionsPerChapter;
+
+bool Blank(const std::vector<SourceLine>& lines) {
+    for (const SourceLine& line : lines)
+        if (line.text.find_first_not_of(' ') != std::string::npos) return false;
+    return true;
+}
+
+// A question whose lines hold a Hebrew letter is read right to left.
+bool ReadsRightToLeft(const SourceQuestion& question) {
+    auto hebrew = [](const std::vector<SourceLine>& lines) {
+        for (const SourceLine& line : lines)
+            if (line.bidi && HasHebrewLetter(ReadingOrderOfTyped(line.text, true))) return true;
+        return false;
+    };
+    return hebrew(question.text) || hebrew(question.solution) || hebrew({question.hint});
+}
 
 class Builder {
 public:
@@ -66,17 +83,45 @@ public:
         Report(line, findings);
     }
 
+    // The question's text, solution and hint, each of which the pupil would meet empty.
+    void Parts(const SourceQuestion& question) {
+        Findings findings;
+        CheckQuestionParts(!Blank(question.text), !Blank(question.solution), !Blank({question.hint}), findings);
+        for (const Finding& f : findings) diagnostics_.Warning(question.place, f.message);
+    }
+
+    // A stored line of the question or its solution, and the sign that ends it.
+    void LineEnd(const SourceLine& line, const std::string& stored, bool right_to_left, const char* what) {
+        Findings findings;
+        CheckLineEnd(stored, right_to_left, line.align, what, findings);
+        const std::size_t last = line.text.find_last_not_of(' ');
+        int column = 0;
+        for (std::size_t i = 0; last != std::string::npos && i <= last; ++i)
+            column += (static_cast<unsigned char>(line.text[i]) & 0xC0) != 0x80;
+        for (Finding& f : findings) f.column = column;
+        Report(line, findings);
+    }
+
     std::string Answer(const SourceLine& line) {
         std::string bytes;
         int bad = 0;
         if (!Utf8ToScreenBytes(line.text, bytes, bad)) {
+            const std::string written = WrittenText(line.text);
+            std::u32string typed;
+            for (std::size_t i = 0; i < line.text.size();) {
+                const tutor::Utf8Step step = tutor::DecodeUtf8(line.text, i);
+                typed += step.code_point;
+                i += static_cast<std::size_t>(step.bytes);
+            }
             diagnostics_.Error(Column(line, bad),
-                               "the expected answer holds a character not in the screen's character set");
+                               "the expected answer: " + UnshownCharacter(typed[static_cast<std::size_t>(bad - 1)]) +
+                                   (written.empty() ? "" : ": answer = \"" + written + "\""));
             return {};
         }
         if (static_cast<int>(bytes.size()) > kLineCapacity) {
             diagnostics_.Error(line.place, "the expected answer is " + std::to_string(bytes.size()) +
-                                               " characters long; it holds " + std::to_string(kLineCapacity));
+                                               " characters long; it holds " + std::to_string(kLineCapacity) +
+                                               ": ask for a shorter form");
             return bytes;
         }
         Findings findings;
@@ -147,10 +192,12 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
                   "the headings");
         const int chapters = static_cast<int>(subject.chapters.size());
         if (chapters == 0)
-            d.Error(subject.place, "a subject has one to four chapters ([[subject.chapter]]), this one none");
+            d.Error(subject.place, "a subject has one to four chapters ([[subject.chapter]]), this one none: write its "
+                                   "chapters in [[subject.chapter]] tables after it");
         if (chapters > kMostChapters)
             d.Error(subject.chapters[kMostChapters].place,
-                    "a chapter menu holds at most four chapters: the grade book keeps four grades a subject");
+                    "a chapter menu holds at most four chapters: the grade book keeps four grades a subject. Move "
+                    "this chapter and those after it to a subject of their own");
         for (int c = 0; c < chapters && c < kMostChapters; ++c) {
             const SourceChapter& chapter = subject.chapters[static_cast<std::size_t>(c)];
             const std::string chapter_stored = b.Item(chapter.name, c + 1, course.numbered, "the chapter's name");
@@ -160,16 +207,23 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
 
             if (static_cast<int>(chapter.questions.size()) != kQuestions)
                 d.Error(chapter.place, "a chapter has five questions ([[subject.chapter.question]]), this one " +
-                                           std::to_string(chapter.questions.size()));
+                                           std::to_string(chapter.questions.size()) +
+                                           ": give it five, each in a [[subject.chapter.question]] table");
             cf::Chapter texts;
             for (int q = 0; q < kQuestions && q < static_cast<int>(chapter.questions.size()); ++q) {
                 const SourceQuestion& question = chapter.questions[static_cast<std::size_t>(q)];
                 cf::Question& out = texts[static_cast<std::size_t>(q)];
-                for (std::size_t j = 0; j < question.text.size() && j < out.text.size(); ++j)
+                b.Parts(question);
+                const bool rtl = ReadsRightToLeft(question);
+                for (std::size_t j = 0; j < question.text.size() && j < out.text.size(); ++j) {
                     out.text[j] = b.Text(question.text[j], kQuestionWidth, kLineCapacity, "a line of the question");
-                for (std::size_t j = 0; j < question.solution.size() && j < out.solution.size(); ++j)
+                    b.LineEnd(question.text[j], out.text[j], rtl, "a line of the question");
+                }
+                for (std::size_t j = 0; j < question.solution.size() && j < out.solution.size(); ++j) {
                     out.solution[j] =
                         b.Text(question.solution[j], kQuestionWidth, kLineCapacity, "a line of the solution");
+                    b.LineEnd(question.solution[j], out.solution[j], rtl, "a line of the solution");
+                }
                 out.answer = b.Answer(question.answer);
                 out.hint = b.Text(question.hint, kHintWidth, kLineCapacity, "the hint");
             }

@@ -57,10 +57,16 @@ std::string QuotedName(std::string_view message) {
     return "\"" + std::string(message.substr(open + 1, close - open - 1)) + "\"";
 }
 
-// The parser's message in a teacher's words; `here` is the character at the parser's place.
-std::string PlainTomlError(std::string_view message, char32_t here) {
+// The parser's message in a teacher's words; `here` is the character at the parser's place,
+// `before` the one before it.
+std::string PlainTomlError(std::string_view message, char32_t here, char32_t before) {
     auto says = [&](std::string_view part) { return message.find(part) != std::string_view::npos; };
     const bool line_end = here == '\n' || here == '\r' || here == 0;
+    // A text that goes on right after its closing quote: the quote was meant inside it (ש"ח).
+    const bool goes_on = !line_end && here != ' ' && here != ',' && here != ']' && here != '}' && here != '#';
+    if (before == '"' && goes_on && (says("expected comma or closing") || says("expected a comment or whitespace")))
+        return "a \" inside a text ends it here: write it as \\\" or as the gershayim \u05F4 (which the tool stores "
+               "as \"), or put the whole text between single quotes: '5 \u05E9\"\u05D7'";
     if (says("control characters") || says("end-of-line")) {
         if (line_end)
             return "the quote of this text is not closed: its closing quote is missing at the end of the line (a "
@@ -111,9 +117,12 @@ public:
     explicit Reader(Diagnostics& d) : d_(d) {}
 
     // A line: a string, or a table { text = "...", bidi = false, align = false }.
-    bool Line(const toml::node* node, Place parent, const char* what, SourceLine& out, bool required = true) {
+    bool Line(const toml::node* node, Place parent, const char* what, SourceLine& out, bool required = true,
+              const char* name = nullptr) {
         if (node == nullptr) {
-            if (required) d_.Error(parent, std::string(what) + " is missing");
+            if (required)
+                d_.Error(parent, std::string(what) + " is missing: write " + (name != nullptr ? name : "it") +
+                                     " = \"...\" in its table");
             return !required;
         }
         out.place = PlaceOf(*node);
@@ -131,10 +140,11 @@ public:
             if (!Flag(*t, "bidi", out.bidi) || !Flag(*t, "align", out.align)) return false;
             for (const auto& [key, value] : *t)
                 if (key != "text" && key != "bidi" && key != "align")
-                    d_.Error(PlaceOf(value), "unknown key \"" + std::string(key.str()) + "\" in a line");
+                    d_.Error(PlaceOf(value), "unknown key \"" + std::string(key.str()) +
+                                                     "\" in a line: a line given as a table holds text, bidi and align");
             return true;
         }
-        d_.Error(out.place, std::string(what) + " must be a text in quotes");
+        d_.Error(out.place, std::string(what) + " must be a text in quotes: write it between double quotes (\"...\")");
         return false;
     }
 
@@ -147,7 +157,7 @@ public:
         }
         if (array->size() > most)
             d_.Error(PlaceOf(*node), std::string(what) + " has " + std::to_string(array->size()) + " lines; at most " +
-                                         std::to_string(most) + " are shown");
+                                         std::to_string(most) + " are shown: shorten it to " + std::to_string(most));
         bool ok = true;
         for (const toml::node& element : *array) {
             SourceLine line;
@@ -176,7 +186,11 @@ public:
         for (const auto& [key, value] : table) {
             bool found = false;
             for (const char* k : known) found = found || key == k;
-            if (!found) d_.Error(PlaceOf(value), "unknown key \"" + std::string(key.str()) + "\"");
+            if (found) continue;
+            std::string names;
+            for (const char* k : known) names += std::string(names.empty() ? "" : ", ") + k;
+            d_.Error(PlaceOf(value), "unknown key \"" + std::string(key.str()) + "\": the keys here are " + names +
+                                         " (check its spelling)");
         }
     }
 
@@ -185,7 +199,8 @@ private:
         const auto* node = t.get(key);
         if (node == nullptr) return true;
         if (!node->is_boolean()) {
-            d_.Error(PlaceOf(*node), std::string(key) + " is true or false");
+            d_.Error(PlaceOf(*node), std::string(key) + " is true or false: write " + key + " = false, or " + key +
+                                         " = true");
             return false;
         }
         out = node->as_boolean()->get();
@@ -218,7 +233,7 @@ void ReadPictures(const toml::node& node, Course& course, Diagnostics& d) {
         SourcePicture& picture = course.pictures[static_cast<std::size_t>(found)];
         picture.place = PlaceOf(value);
         if (!value.is_string() || value.as_string()->get().empty()) {
-            d.Error(picture.place, "the picture " + std::string(key.str()) + " is the path of a PNG file in quotes");
+            d.Error(picture.place, "the picture " + std::string(key.str()) + " is the path of a PNG file in quotes: write " + std::string(key.str()) + " = \"picture.png\"");
             continue;
         }
         picture.path = value.as_string()->get();
@@ -258,7 +273,7 @@ bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
     d.file = path;
     std::string text;
     if (const std::string why = tutor::ReadDiskFile(path, text); !why.empty()) {
-        d.Error(Place{}, "cannot read the course source: " + why);
+        d.Error(Place{}, "cannot read the course source: " + why + ". Check the file's name and folder");
         return false;
     }
     const Place bad = FirstNonUtf8Byte(text);
@@ -272,7 +287,8 @@ bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
         root = toml::parse(text, path);
     } catch (const toml::parse_error& e) {
         const Place place{static_cast<int>(e.source().begin.line), static_cast<int>(e.source().begin.column)};
-        d.Error(place, PlainTomlError(e.description(), CharacterAt(text, place)));
+        d.Error(place, PlainTomlError(e.description(), CharacterAt(text, place),
+                                      place.column > 1 ? CharacterAt(text, {place.line, place.column - 1}) : 0));
         return false;
     }
     Reader r(d);
@@ -280,33 +296,33 @@ bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
     r.UnknownKeys(root, {"title", "leave", "numbered", "subject", "pictures"});
     course.folder = FolderOf(path);
     if (const auto* pictures = root.get("pictures")) ReadPictures(*pictures, course, d);
-    r.Line(root.get("title"), top, "the subject menu's title", course.title);
-    r.Line(root.get("leave"), top, "the subject menu's leave item", course.leave);
+    r.Line(root.get("title"), top, "the subject menu's title", course.title, true, "title");
+    r.Line(root.get("leave"), top, "the subject menu's leave item", course.leave, true, "leave");
     if (const auto* numbered = root.get("numbered")) {
         if (numbered->is_boolean())
             course.numbered = numbered->as_boolean()->get();
         else
-            d.Error(PlaceOf(*numbered), "numbered is true or false");
+            d.Error(PlaceOf(*numbered), "numbered is true or false: write numbered = false, or numbered = true");
     }
     r.Tables(root, "subject", top, [&](const toml::table& st) {
         SourceSubject subject;
         subject.place = PlaceOf(st);
         r.UnknownKeys(st, {"name", "title", "leave", "chapter"});
-        r.Line(st.get("name"), subject.place, "the subject's name", subject.name);
-        r.Line(st.get("title"), subject.place, "the chapter menu's title", subject.title);
-        r.Line(st.get("leave"), subject.place, "the chapter menu's leave item", subject.leave);
+        r.Line(st.get("name"), subject.place, "the subject's name", subject.name, true, "name");
+        r.Line(st.get("title"), subject.place, "the chapter menu's title", subject.title, true, "title");
+        r.Line(st.get("leave"), subject.place, "the chapter menu's leave item", subject.leave, true, "leave");
         r.Tables(st, "chapter", subject.place, [&](const toml::table& ct) {
             SourceChapter chapter;
             chapter.place = PlaceOf(ct);
             r.UnknownKeys(ct, {"name", "question"});
-            r.Line(ct.get("name"), chapter.place, "the chapter's name", chapter.name);
+            r.Line(ct.get("name"), chapter.place, "the chapter's name", chapter.name, true, "name");
             r.Tables(ct, "question", chapter.place, [&](const toml::table& qt) {
                 SourceQuestion q;
                 q.place = PlaceOf(qt);
                 r.UnknownKeys(qt, {"text", "solution", "answer", "hint"});
                 r.Lines(qt.get("text"), q.place, "the question text", 5, q.text);
                 r.Lines(qt.get("solution"), q.place, "the solution", 4, q.solution);
-                r.Line(qt.get("answer"), q.place, "the expected answer", q.answer);
+                r.Line(qt.get("answer"), q.place, "the expected answer", q.answer, true, "answer");
                 r.Line(qt.get("hint"), q.place, "the hint", q.hint, false);
                 chapter.questions.push_back(std::move(q));
                 return true;
