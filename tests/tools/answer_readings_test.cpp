@@ -51,9 +51,9 @@ TEST(AnswerReadings, EachWayTheComparisonMisjudgesNamesAReplyThatShowsIt) {
 }
 
 TEST(AnswerReadings, AnswersThatBlanksAndParenthesesCannotChangeAreLeftAlone) {
-    for (const char* expected :
-         {"x=4", "11", "15/17", "3+5/6", "x=5,y=-1", "(2, -1, 3)", "4cis(120)", "2\xEF", "y=2x", "x^2+y^2=25",
-          "-5+12i", "x=60+180k", "e^(2x)", "2/3", "x=1.5", "\x80\x81", "a<x<b", "x=...", "", "((("}) {
+    for (const char* expected : {"x=4",   "11",       "15/17",      "3+5/6",  "x=5,y=-1",  "(2, -1, 3)", "4cis(120)",
+                                 "2\xEF", "y=2x",     "x^2+y^2=25", "-5+12i", "x=60+180k", "e^(2x)",     "2/3",
+                                 "x=1.5", "\x80\x81", "a<x<b",      "x=...",  "",          "((("}) {
         SCOPED_TRACE(expected);
         for (const MisjudgedReply& r : MisjudgedReplies(expected)) ADD_FAILURE() << r.reply;
     }

@@ -115,7 +115,8 @@ TEST(CourseBuild, EachProblemIsExplainedAtItsPlace) {
          "typed: `-5`, `x=...`"},
         {"text = [\"א\"]\nanswer = \"2ϖ\"\n", false,
          "\"ϖ\" (the code page's own pi, not the course's pi sign π), which the pupil types only as Alt+227 on "
-         "the keypad: say so in the question, or write it with the keys of a keyboard (without Alt codes a pupil types ASCII, the Hebrew letters, and π, the "
+         "the keypad: say so in the question, or write it with the keys of a keyboard (without Alt codes a pupil types "
+         "ASCII, the Hebrew letters, and π, the "
          "sign of pi, as Alt+P)"},
         {"text = [\"א\"]\nanswer = \"x\\t4\"\n", true, "the control code 9, which the pupil cannot type"},
         {"text = [\"א\"]\nanswer = \"" + std::string(30, '7') + "\"\n", true, "no reply matches it"},
@@ -124,8 +125,9 @@ TEST(CourseBuild, EachProblemIsExplainedAtItsPlace) {
          "the character \"⁷\" (U+2077) is not in the screen's character set (code page 862): write ^7 for it: "
          "answer = \"2^7\""},
         {"text = [\"א\"]\nanswer = \"x¹²×3\"\n", true, "answer = \"x^12*3\""},
-        {"text = [\"שטח של ¾ מהריבוע\"]\nanswer = \"5\"\n", true, "(U+00BE) is not in the screen's character "
-                                                                 "set (code page 862): write 3/4 for it"},
+        {"text = [\"שטח של ¾ מהריבוע\"]\nanswer = \"5\"\n", true,
+         "(U+00BE) is not in the screen's character "
+         "set (code page 862): write 3/4 for it"},
         {"text = [\"שָׁלוֹם\"]\nanswer = \"5\"\n", true, "leave the vowel point out"},
         // An expected answer that blanks or parentheses make ambiguous.
         {"text = [\"א\"]\nanswer = \"23/6\"\n", false,

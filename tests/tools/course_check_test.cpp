@@ -109,12 +109,14 @@ TEST(SourceCheck, ASourceThatCannotBeReadIsNamedWithTheSystemsReason) {
     Course course;
     Diagnostics missing, folder;
     EXPECT_FALSE(ReadCourse(dir.file("none.toml"), course, missing));
-    EXPECT_EQ(Printed(missing),
-              dir.file("none.toml") +
-                  ": error: cannot read the course source: No such file or directory. Check the file's name and folder\n");
+    EXPECT_EQ(
+        Printed(missing),
+        dir.file("none.toml") +
+            ": error: cannot read the course source: No such file or directory. Check the file's name and folder\n");
     EXPECT_FALSE(ReadCourse(dir.path(), course, folder));
-    EXPECT_EQ(Printed(folder),
-              dir.path() + ": error: cannot read the course source: Is a directory. Check the file's name and folder\n");
+    EXPECT_EQ(
+        Printed(folder),
+        dir.path() + ": error: cannot read the course source: Is a directory. Check the file's name and folder\n");
     EXPECT_EQ(folder.Summary(), "1 error, 0 warnings");
 }
 

@@ -373,8 +373,9 @@ private:
     void MixedNumbers() {
         const std::string_view e = expected_;
         for (std::size_t i = 0; i < e.size(); ++i) {
-            const bool starts = IsDigit(Byte(e, i)) && (i == 0 || !(IsDigit(Byte(e, i - 1)) || Byte(e, i - 1) == '.' ||
-                                                                    IsLetter(Byte(e, i - 1))));
+            const bool starts =
+                IsDigit(Byte(e, i)) &&
+                (i == 0 || !(IsDigit(Byte(e, i - 1)) || Byte(e, i - 1) == '.' || IsLetter(Byte(e, i - 1))));
             if (!starts) continue;
             std::size_t j = i;
             while (IsDigit(Byte(e, j))) ++j;
@@ -386,8 +387,8 @@ private:
             if (denominator == 0 || numerator <= denominator || numerator % denominator == 0) continue;
             for (std::size_t split = i + 1; split < j; ++split) {
                 if (e[split] == '0' || std::stol(std::string(e.substr(split, j - split))) >= denominator) continue;
-                Offer(Misjudgement::kMixedNumber,
-                      std::string(e.substr(0, split)) + " " + std::string(e.substr(split)), true);
+                Offer(Misjudgement::kMixedNumber, std::string(e.substr(0, split)) + " " + std::string(e.substr(split)),
+                      true);
             }
         }
         for (std::size_t i = 0; i + 1 < e.size(); ++i) {
@@ -447,8 +448,8 @@ private:
         for (std::size_t b = 1; b + 2 < s.size(); ++b) {
             if (s[b] != ')' || s[b + 1] != '(') continue;
             if (Byte(s, b + 3) != ')' && Byte(s, b + 3) != 0)
-                Offer(Misjudgement::kSum,
-                      std::string(s.substr(0, b)) + s[b + 2] + ")(" + std::string(s.substr(b + 3)), true);
+                Offer(Misjudgement::kSum, std::string(s.substr(0, b)) + s[b + 2] + ")(" + std::string(s.substr(b + 3)),
+                      true);
             if (s[b - 1] != '(' && b >= 2 && s[b - 2] != '(')
                 Offer(Misjudgement::kSum,
                       std::string(s.substr(0, b - 1)) + ")(" + s[b - 1] + std::string(s.substr(b + 2)), true);
@@ -471,9 +472,9 @@ private:
         const std::string_view s = bare_;
         std::size_t start = open;
         while (start > 0 && IsDigit(Byte(s, start - 1))) --start;
-        const bool alone = start < open && (start == 0 || IsSeparator(Byte(s, start - 1))) &&
-                           (close + 1 == s.size() || IsSeparator(Byte(s, close + 1)) || s[close + 1] == '+' ||
-                            s[close + 1] == '-');
+        const bool alone =
+            start < open && (start == 0 || IsSeparator(Byte(s, start - 1))) &&
+            (close + 1 == s.size() || IsSeparator(Byte(s, close + 1)) || s[close + 1] == '+' || s[close + 1] == '-');
         std::vector<Term> terms;
         if (!alone || open - start > 9 || !SplitTerms(s, open + 1, close, terms)) return;
         const long factor = std::stol(std::string(s.substr(start, open - start)));

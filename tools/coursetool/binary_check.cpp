@@ -136,7 +136,8 @@ private:
             line(place, text, kQuestionWidth, what);
             Findings findings;
             const std::string_view stored = text.view();
-            const bool aligned = !stored.empty() && (stored[0] == ' ' || static_cast<int>(stored.size()) >= kQuestionWidth);
+            const bool aligned =
+                !stored.empty() && (stored[0] == ' ' || static_cast<int>(stored.size()) >= kQuestionWidth);
             CheckLineEnd(stored, right_to_left, aligned, what, findings);
             Report(file, at + place, findings);
         };

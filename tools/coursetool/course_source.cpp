@@ -141,7 +141,7 @@ public:
             for (const auto& [key, value] : *t)
                 if (key != "text" && key != "bidi" && key != "align")
                     d_.Error(PlaceOf(value), "unknown key \"" + std::string(key.str()) +
-                                                     "\" in a line: a line given as a table holds text, bidi and align");
+                                                 "\" in a line: a line given as a table holds text, bidi and align");
             return true;
         }
         d_.Error(out.place, std::string(what) + " must be a text in quotes: write it between double quotes (\"...\")");
@@ -199,8 +199,8 @@ private:
         const auto* node = t.get(key);
         if (node == nullptr) return true;
         if (!node->is_boolean()) {
-            d_.Error(PlaceOf(*node), std::string(key) + " is true or false: write " + key + " = false, or " + key +
-                                         " = true");
+            d_.Error(PlaceOf(*node),
+                     std::string(key) + " is true or false: write " + key + " = false, or " + key + " = true");
             return false;
         }
         out = node->as_boolean()->get();
@@ -233,7 +233,9 @@ void ReadPictures(const toml::node& node, Course& course, Diagnostics& d) {
         SourcePicture& picture = course.pictures[static_cast<std::size_t>(found)];
         picture.place = PlaceOf(value);
         if (!value.is_string() || value.as_string()->get().empty()) {
-            d.Error(picture.place, "the picture " + std::string(key.str()) + " is the path of a PNG file in quotes: write " + std::string(key.str()) + " = \"picture.png\"");
+            d.Error(picture.place, "the picture " + std::string(key.str()) +
+                                       " is the path of a PNG file in quotes: write " + std::string(key.str()) +
+                                       " = \"picture.png\"");
             continue;
         }
         picture.path = value.as_string()->get();

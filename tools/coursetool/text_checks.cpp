@@ -109,7 +109,6 @@ std::string Described(std::uint8_t code) {
     return "\"" + shown + "\"";
 }
 
-
 // What a pupil should be asked for instead, for each way the comparison misjudges a reply.
 const char* WayOut(Misjudgement kind) {
     switch (kind) {
@@ -135,7 +134,8 @@ void CheckMisjudgedReplies(std::string_view stored, Findings& out) {
         if (wrong.empty() && right.empty()) continue;
         std::string misjudged;
         if (!wrong.empty()) misjudged = "the wrong reply " + wrong + " would be taken";
-        if (!right.empty()) misjudged += (misjudged.empty() ? "the right reply " : ", and the right ") + right + " refused";
+        if (!right.empty())
+            misjudged += (misjudged.empty() ? "the right reply " : ", and the right ") + right + " refused";
         out.push_back({false, "the expected answer \"" + ShownText(stored) + "\" is compared without its " +
                                   (kind == Misjudgement::kMixedNumber ? "blanks" : "parentheses") + ", so " +
                                   misjudged + ": " + WayOut(kind)});
@@ -326,7 +326,8 @@ void CheckLineEnd(std::string_view stored, bool right_to_left, bool aligned, con
     out.push_back({false, what + " holds no Hebrew letter, so it stands left to right, and the \"" + sign +
                               "\" that ends it lands at the right edge of the screen, where the question's Hebrew "
                               "lines begin. Leave the \"" +
-                              sign + "\" out (a formula on a line of its own needs none), or write the line's "
+                              sign +
+                              "\" out (a formula on a line of its own needs none), or write the line's "
                               "formula after Hebrew words"});
 }
 
