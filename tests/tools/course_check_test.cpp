@@ -259,7 +259,9 @@ TEST(CheckCommand, EndsWithOneSummaryLineOnStandardErrorForASourceAndForBuiltFil
     EXPECT_EQ(clean.err, "0 errors, 0 warnings\n");
     EXPECT_EQ(clean.out, "");
 
-    ASSERT_EQ(RunTool({"build", SAMPLE_COURSE_SOURCE, "-o", dir.file("built")}, dir).status, 0);
+    const Ran build = RunTool({"build", SAMPLE_COURSE_SOURCE, "-o", dir.file("built")}, dir);
+    ASSERT_EQ(build.status, 0);
+    EXPECT_EQ(build.out, "wrote the ten course files into " + dir.file("built") + "\n") << "build says what it did";
     const Ran built = RunTool({"check", dir.file("built"), "--show"}, dir);
     EXPECT_EQ(built.status, 0);
     EXPECT_EQ(built.err, "0 errors, 0 warnings\n");

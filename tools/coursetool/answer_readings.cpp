@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numeric>
 
+#include "dialogue/ask_question.h"
 #include "dialogue/normal_form.h"
 #include "screen/code_page_862.h"
 
@@ -493,5 +494,19 @@ private:
 std::vector<MisjudgedReply> MisjudgedReplies(std::string_view stored) { return Finder(stored).Find(); }
 
 bool SameValue(std::string_view a, std::string_view b) { return Compare(a, b) == Sameness::kSame; }
+
+ReplyJudgement JudgeReply(std::string_view expected, std::string_view reply) {
+    using Outcome = ReplyJudgement::Outcome;
+    const auto typed = tutor::TextFromBytes<tutor::AnswerText::capacity>(reply);
+    ReplyJudgement j;
+    j.compared = ComparedForm(reply);
+    j.taken_after_hint = tutor::AnswersMatch(typed, tutor::TextFromBytes<tutor::AnswerText::capacity>(expected));
+    const std::uint8_t first = j.compared.empty() ? ' ' : static_cast<std::uint8_t>(j.compared[0]);
+    j.first_try = first == tutor::kLeaveCommand  ? Outcome::kLeave
+                  : first == tutor::kHintCommand ? Outcome::kHint
+                  : j.taken_after_hint           ? Outcome::kTaken
+                                                 : Outcome::kRefused;
+    return j;
+}
 
 }  // namespace coursetool

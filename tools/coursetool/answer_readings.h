@@ -32,4 +32,14 @@ std::vector<MisjudgedReply> MisjudgedReplies(std::string_view stored);
 // Whether two stored answers mean the same (false when either cannot be read).
 bool SameValue(std::string_view a, std::string_view b);
 
+// A reply judged as the tutor judges it, by its own comparison: the command test at the first try,
+// then the normal forms compared.
+struct ReplyJudgement {
+    enum class Outcome { kTaken, kRefused, kLeave, kHint };
+    Outcome first_try = Outcome::kRefused;
+    bool taken_after_hint = false;  // judged as it stands after the hint, where no command is taken
+    std::string compared;           // the reply's normal form, stored bytes
+};
+ReplyJudgement JudgeReply(std::string_view expected, std::string_view reply);
+
 }  // namespace coursetool
