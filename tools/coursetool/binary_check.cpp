@@ -8,6 +8,7 @@
 #include "course/menu_table.h"
 #include "course/question_bank.h"
 #include "gradebook/grade_tables.h"
+#include "menu_table_file.h"
 #include "screen/screen_places.h"
 #include "system/whole_file.h"
 #include "text_checks.h"
@@ -43,7 +44,8 @@ public:
         Menu(subjects, 0, tutor::kCourseSubjects + 1);
         for (int s = 1; s <= tutor::kCourseSubjects; ++s) {
             const MenuRecord menu = MenuAt(files, s);
-            const int chapters = std::min(Menu(menu, s, 0) - 1, tutor::kChapterGrades);
+            const bool absent = IsAbsentSubject(subjects, menu, s);
+            const int chapters = std::max(0, std::min(Menu(menu, s, absent ? -1 : 0) - 1, tutor::kChapterGrades));
             Bank(files.banks[static_cast<std::size_t>(s - 1)], s, chapters);
         }
     }
@@ -56,12 +58,16 @@ private:
     }
 
     // A menu of subject s (0: the subject menu), its title and items; returns the number of items
-    // the tutor shows. `items` is the count it must have, 0 for one to four chapters and the leave.
+    // the tutor shows. `items` is the count it must have, 0 for one to four chapters and the leave,
+    // -1 for the menu of a subject the course leaves out (its one item leads back; its number is not
+    // looked at, since every key but 0 leads back).
     int Menu(const MenuRecord& menu, int s, int items) {
         const std::string name = s == 0 ? "menu" : Number(s);
         const char* file = tutor::kMenuTableFile;
         const int count = menu.ItemCount();
-        const bool fits = items > 0 ? count == items : count >= 2 && count <= tutor::kChapterGrades + 1;
+        const bool fits = items > 0    ? count == items
+                          : items == 0 ? count >= 2 && count <= tutor::kChapterGrades + 1
+                                       : count <= 1;
         if (!fits)
             Problem(file, name, true,
                     (s == 0 ? "the subject menu" : "the chapter menu of subject " + Number(s)) + " has " +
@@ -88,7 +94,7 @@ private:
                 const tutor::ReportColumns& rows = s == 0 ? tutor::kSubjectRows : tutor::kChapterRows;
                 CheckClearOf(item, rows.name_x, tutor::GradesEnd(rows), item_what, "the grade columns", findings);
             }
-            if (!item.empty()) CheckItemNumber(ReadingOrder(item), i, item_what, findings);
+            if (!item.empty() && items >= 0) CheckItemNumber(ReadingOrder(item), i, item_what, findings);
             Report(file, place, findings);
         }
         return shown;

@@ -22,6 +22,17 @@ constexpr int kSubjects = tutor::kCourseSubjects;
 constexpr int kMostChapters = tutor::kChapterGrades;
 constexpr int kQuestions = tutor::kQuestionsPerChapter;
 
+// An item's text without the number it carries ("2. ", "5) ", "3 "), as typed in reading order.
+std::string WithoutItemNumber(const std::string& text) {
+    std::size_t i = text.find_first_not_of(' ');
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits || i == std::string::npos) return text;
+    if (i < text.size() && (text[i] == '.' || text[i] == ')')) ++i;
+    const std::size_t rest = text.find_first_not_of(' ', i);
+    return rest == std::string::npos || rest == i ? text : text.substr(rest);
+}
+
 bool Blank(const std::vector<SourceLine>& lines) {
     for (const SourceLine& line : lines)
         if (line.text.find_first_not_of(' ') != std::string::npos) return false;
@@ -169,10 +180,12 @@ cf::Bytes BuildPicture(const Course& course, int index, Diagnostics& d) {
 CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
     CourseFiles files;
     Builder b(d);
-    if (static_cast<int>(course.subjects.size()) != kSubjects) {
-        d.Error(Place{1, 1},
-                "a course has five subjects ([[subject]]), this one " + std::to_string(course.subjects.size()));
-    }
+    const int subjects = static_cast<int>(course.subjects.size());
+    if (subjects < 1 || subjects > kSubjects)
+        d.Error(subjects < 1 ? Place{1, 1} : course.subjects[kSubjects].place,
+                "a course has one to five subjects ([[subject]]), this one " + std::to_string(subjects) +
+                    (subjects < 1 ? ": write its first subject in a [[subject]] table"
+                                  : ": make two of them one, or make a second course of the others"));
 
     cf::Menu subject_menu;
     subject_menu.title = b.Text(course.title, kMenuTitleWidth, kMenuCapacity, "the subject menu's title");
@@ -233,6 +246,20 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
         }
         menu.items.push_back(b.Item(subject.leave, std::min(chapters, kMostChapters) + 1, course.numbered,
                                     "the chapter menu's leave item"));
+    }
+    // The subjects a course of fewer than five leaves out: an empty item in the subject menu, whose
+    // leave item stays item 6 (the tutor enters any subject 1 to 5 and ends the run above 5), and a
+    // chapter menu of no chapter, whose one item leads back: every key there but 0 goes to the
+    // subject report, which lists no chapter and stores no grade, and then to the subject menu.
+    for (int s = subjects; s >= 1 && s < kSubjects; ++s) {
+        subject_menu.items.push_back("");
+        cf::Menu& menu = chapter_menus[static_cast<std::size_t>(s)];
+        menu.title = subject_menu.title;
+        // The first subject's leave item, numbered 1 (checked there already).
+        SourceLine back = course.subjects.front().leave;
+        if (!course.numbered && back.bidi) back.text = WithoutItemNumber(back.text);
+        Diagnostics unused;
+        menu.items.push_back(Builder(unused).Item(back, 1, true, ""));
     }
     subject_menu.items.push_back(b.Item(course.leave, kSubjects + 1, course.numbered, "the subject menu's leave item"));
 
