@@ -274,9 +274,9 @@ TEST(CourseBuild, MenusThatDoNotFitTheGradeBookOrTheReports) {
     for (int i = 0; i < 4; ++i) five.insert(second_subject, chapter);
     EXPECT_NE(Build(five).Messages().find("at most four chapters"), std::string::npos);
 
-    // Four subjects.
-    std::string four = source.substr(0, source.rfind("[[subject]]"));
-    EXPECT_NE(Build(four).Messages().find("five subjects"), std::string::npos);
+    // Six subjects (a course of fewer is fine: fewer_subjects_test.cpp).
+    std::string six = source + source.substr(source.rfind("[[subject]]"));
+    EXPECT_NE(Build(six).Messages().find("one to five subjects"), std::string::npos);
 
     // A subject name long enough to stand under the grade columns of the overall report.
     std::string wide = source;
