@@ -292,6 +292,42 @@ TEST(CheckCommand, EndsWithOneSummaryLineOnStandardErrorForASourceAndForBuiltFil
                            "1 error, 0 warnings\n");
 }
 
+TEST(CheckCommand, ACourseSaysWhoWroteItWhichEditionItIsAndOfWhen) {
+    TempDir dir;
+    std::string source = tutor::testing::ReadFile(EXAMPLE_COURSE_SOURCE);
+    const std::size_t first_table = source.find("\n[");
+    source.insert(first_table + 1, "[course]\nauthor = \"דנה כהן\"\nedition = 3\ndate = 2027-01-01\n\n");
+    tutor::testing::WriteText(dir.file("course.toml"), source);
+    ::symlink((std::string(EXAMPLE_COURSE_SOURCE).substr(0, std::string(EXAMPLE_COURSE_SOURCE).rfind('/')) +
+               "/title.png")
+                  .c_str(),
+              dir.file("title.png").c_str());
+    const Ran info = RunTool({"check", dir.file("course.toml")}, dir);
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.out, dir.file("course.toml") + ": author דנה כהן, edition 3, date 2027-01-01\n");
+    EXPECT_EQ(info.err, "0 errors, 0 warnings\n");
+    Course course;
+    Diagnostics d;
+    ASSERT_TRUE(ReadCourse(dir.file("course.toml"), course, d));
+    EXPECT_EQ(course.info.author, "דנה כהן");
+    EXPECT_EQ(course.info.edition, "3");
+    EXPECT_EQ(course.info.date, "2027-01-01");
+
+    // A key the table does not hold, and the title written under it, which TOML gives the table.
+    for (const auto& [table, says] :
+         {std::pair<std::string, std::string>{"[course]\nauthr = \"x\"\n", "unknown key \"authr\" in [course]: it "
+                                                                           "holds author, edition and date"},
+          {"[course]\ntitle = \"x\"\n", "\"title\" stands under [course], which takes it as its own: write title, "
+                                         "leave and numbered at the top of the file, before any [table]"}}) {
+        tutor::testing::WriteText(dir.file("bad.toml"), table);
+        Diagnostics bad;
+        ReadCourse(dir.file("bad.toml"), course, bad);
+        ASSERT_FALSE(bad.problems.empty());
+        EXPECT_EQ(bad.problems.front().message, says);
+        EXPECT_EQ(bad.problems.front().place.line, 2);
+    }
+}
+
 TEST(CheckCommand, TheVersionAndAnUnknownSubcommand) {
     TempDir dir;
     const Ran version = RunTool({"--version"}, dir);

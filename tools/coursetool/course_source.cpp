@@ -2,7 +2,9 @@
 
 #include <toml++/toml.h>
 
+#include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "file_output.h"
 #include "screen/code_page_862.h"
@@ -122,7 +124,10 @@ public:
         if (node == nullptr) {
             if (required)
                 d_.Error(parent, std::string(what) + " is missing: write " + (name != nullptr ? name : "it") +
-                                     " = \"...\" in its table");
+                                     " = \"...\"" +
+                                     (std::string_view(what).rfind("the subject menu's", 0) == 0
+                                          ? " at the top of the file, before any [table]"
+                                          : " in its table"));
             return !required;
         }
         out.place = PlaceOf(*node);
@@ -210,6 +215,45 @@ private:
     Diagnostics& d_;
 };
 
+// A key of the top of the file written after a [table], which takes it as its own.
+bool IsTopKey(std::string_view key) { return key == "title" || key == "leave" || key == "numbered"; }
+std::string AfterTable(std::string_view key, const char* table) {
+    return "\"" + std::string(key) + "\" stands under [" + table + "], which takes it as its own: write title, leave " +
+           "and numbered at the top of the file, before any [table]";
+}
+
+// [course]: author, edition and date, each a text; an edition may be a number, a date a TOML date.
+void ReadInfo(const toml::node& node, CourseInfo& info, Diagnostics& d) {
+    const auto* table = node.as_table();
+    if (table == nullptr) {
+        d.Error(PlaceOf(node), "course must be a table: [course], then author = \"...\", edition = \"...\", date = "
+                               "\"...\"");
+        return;
+    }
+    for (const auto& [key, value] : *table) {
+        std::string* field = key == "author" ? &info.author : key == "edition" ? &info.edition
+                             : key == "date"                                 ? &info.date
+                                                                             : nullptr;
+        if (field == nullptr) {
+            d.Error(PlaceOf(value), IsTopKey(key.str()) ? AfterTable(key.str(), "course")
+                                                        : "unknown key \"" + std::string(key.str()) +
+                                                              "\" in [course]: it holds author, edition and date");
+            continue;
+        }
+        if (const auto* s = value.as_string())
+            *field = s->get();
+        else if (const auto* n = value.as_integer())
+            *field = std::to_string(n->get());
+        else if (const auto* date = value.as_date()) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", date->get().year, date->get().month, date->get().day);
+            *field = text;
+        } else
+            d.Error(PlaceOf(value), "the course's " + std::string(key.str()) + " is a text in quotes: write " +
+                                        std::string(key.str()) + " = \"...\"");
+    }
+}
+
 // [pictures]: forward1 = "pictures/title.png", any of the four.
 void ReadPictures(const toml::node& node, Course& course, Diagnostics& d) {
     const auto* table = node.as_table();
@@ -221,6 +265,10 @@ void ReadPictures(const toml::node& node, Course& course, Diagnostics& d) {
         int found = -1;
         for (int i = 0; i < tutor::kCoursePictures; ++i)
             if (key.str() == tutor::kCoursePictureNames[i]) found = i;
+        if (found < 0 && IsTopKey(key.str())) {
+            d.Error(PlaceOf(value), AfterTable(key.str(), "pictures"));
+            continue;
+        }
         if (found < 0) {
             std::string names;
             for (int i = 0; i < tutor::kCoursePictures; ++i) {
@@ -243,6 +291,15 @@ void ReadPictures(const toml::node& node, Course& course, Diagnostics& d) {
 }
 
 }  // namespace
+
+std::string CourseInfo::Line() const {
+    std::string out;
+    for (const auto& [name, value] : {std::pair<const char*, const std::string*>{"author", &author},
+                                      {"edition", &edition},
+                                      {"date", &date}})
+        if (!value->empty()) out += (out.empty() ? "" : ", ") + std::string(name) + " " + *value;
+    return out;
+}
 
 int Diagnostics::Errors() const {
     int n = 0;
@@ -295,8 +352,9 @@ bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
     }
     Reader r(d);
     const Place top{1, 1};
-    r.UnknownKeys(root, {"title", "leave", "numbered", "subject", "pictures"});
+    r.UnknownKeys(root, {"title", "leave", "numbered", "subject", "pictures", "course"});
     course.folder = FolderOf(path);
+    if (const auto* info = root.get("course")) ReadInfo(*info, course.info, d);
     if (const auto* pictures = root.get("pictures")) ReadPictures(*pictures, course, d);
     r.Line(root.get("title"), top, "the subject menu's title", course.title, true, "title");
     r.Line(root.get("leave"), top, "the subject menu's leave item", course.leave, true, "leave");
