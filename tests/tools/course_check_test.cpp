@@ -221,6 +221,44 @@ TEST(BuiltCourseCheck, TheSameRulesFromTheBytesEachProblemAtItsFileAndLine) {
     EXPECT_TRUE(d.problems.empty()) << Printed(d);
 }
 
+TEST(BuiltCourseCheck, QuestionsMetEmptyAndFormulaLinesThatEndAtTheWrongEdgeFromTheBytes) {
+    Course course;
+    Diagnostics clean;
+    ASSERT_TRUE(ReadCourse(EXAMPLE_COURSE_SOURCE, course, clean));
+    const CourseFiles example = BuildCourse(course, clean);
+    ASSERT_TRUE(clean.problems.empty()) << Printed(clean);
+    struct Case {
+        const char* fault;
+        std::function<void(CourseFiles&)> spoil;
+        std::string at;
+        std::string says;
+    } const cases[] = {
+        {"no hint", [](CourseFiles& f) { EditChapter(f, 2, 1, [](auto& r) { Put(r.HintLine(3), "   "); }); },
+         "/ftx2.que 2.1.3", "the question has no hint"},
+        {"no text",
+         [](CourseFiles& f) {
+             EditChapter(f, 1, 1, [](auto& r) {
+                 for (int j = 1; j <= 5; ++j) Put(r.QuestionLine(4, j), "");
+             });
+         },
+         "/ftx1.que 1.1.4", "the question has no text"},
+        {"a formula line with its full stop at the right edge",
+         [](CourseFiles& f) { EditChapter(f, 3, 1, [](auto& r) { Put(r.SolutionLine(2, 1), std::string(24, ' ') + "3x = 24."); }); },
+         "/ftx3.que 3.1.2 solution 1", "the \".\" that ends it lands at the right edge of the screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        CourseFiles files = example;
+        c.spoil(files);
+        Diagnostics d;
+        CheckBuiltCourse(files, "course", d);
+        ASSERT_EQ(d.problems.size(), 1u) << Printed(d);
+        EXPECT_FALSE(d.problems.front().error);
+        EXPECT_EQ(d.problems.front().at, "course" + c.at);
+        EXPECT_NE(d.problems.front().message.find(c.says), std::string::npos) << d.problems.front().message;
+    }
+}
+
 TEST(BuiltCourseCheck, ShowPrintsEveryStoredLineAsTheScreenHasItWithItsPlace) {
     char* text = nullptr;
     std::size_t size = 0;
