@@ -265,7 +265,10 @@ void ReadPictures(const toml::node& node, Course& course, Diagnostics& d) {
         int found = -1;
         for (int i = 0; i < tutor::kCoursePictures; ++i)
             if (key.str() == tutor::kCoursePictureNames[i]) found = i;
-        if (found < 0 && IsTopKey(key.str())) {
+        // (title = "title.png" names a picture, not the menu's title)
+        const bool picture_path = value.is_string() && value.as_string()->get().size() > 4 &&
+                                  value.as_string()->get().rfind(".png") == value.as_string()->get().size() - 4;
+        if (found < 0 && IsTopKey(key.str()) && !picture_path) {
             d.Error(PlaceOf(value), AfterTable(key.str(), "pictures"));
             continue;
         }
