@@ -98,8 +98,9 @@ std::string PngBytesToPicture(std::string_view png, const std::string& name, cf:
         constexpr int kMost = tutor::kPictureMaxRecords;
         return name + ": the picture needs " + std::to_string(records) + " records of " +
                std::to_string(tutor::kPictureRecordSize) + " run bytes (" + std::to_string(runs) + " runs); at most " +
-               std::to_string(kMost) + " fit, so it is " + std::to_string(records - kMost) + " records (" +
-               std::to_string(runs - kMost * tutor::kPictureRecordSize) + " runs) too many: use fewer colour changes";
+               std::to_string(kMost) + " fit, so it is " + std::to_string(runs - kMost * tutor::kPictureRecordSize) +
+               " runs too many (" + std::to_string(records - kMost) + (records - kMost == 1 ? " record" : " records") +
+               "): use fewer colour changes, or larger areas of one colour";
     }
     picture = std::move(bytes);
     return {};
