@@ -50,8 +50,6 @@ EXCEPTIONS = {
         ("2.3.1", "sin(α) = [3]/5", "2·sin(α)·cos(α) is the same for sin(α) = 4/5"),
         ("2.3.1", "`[90]° < α", "the range still holds the one angle of the second quadrant"),
         ("2.3.1", "α < [180]°", "the range still holds the one angle of the second quadrant"),
-        ("2.3.3", "`[270]° < α", "the range still holds the one angle of the fourth quadrant"),
-        ("2.3.3", "α < [360]°", "the range still holds the one angle of the fourth quadrant"),
         ("2.4.3", "`[0]° ≤ x", "the range gains no solution and loses none"),
         ("2.4.3", "x ≤ [180]°", "the range gains no solution and loses none"),
         ("2.4.5", "`[0]° ≤ x", "the range gains no solution and loses none"),

@@ -84,17 +84,22 @@ def line(m, n):
 LINE_FORM = r" היא y = mx \+ n\. מצאו את m ואת n\. כתבו בצורה m=\.\.\.,n=\.\.\.$"
 
 
-def shifted_square(var, centre):
-    """x^2, (x-3)^2 or (x+3)^2."""
-    centre = F(centre)
-    if centre == 0:
-        return f"{var}^2"
-    sign = "-" if centre > 0 else "+"
-    return f"({var}{sign}{fmt_num(abs(centre))})^2"
+# The form of a circle's answer: its equation "(x - a)^2 + y^2 = k" or "x^2 + (y - b)^2 = k", and
+# the numbers asked of it, "a=...,k=...".
+CIRCLE_FORM = (r" (\(x - a\)\^2 \+ y\^2 = k|x\^2 \+ \(y - b\)\^2 = k)\. מצאו את ([ab]) ואת k\. "
+               r"כתבו בצורה ([ab])=\.\.\.,k=\.\.\.$")
 
 
-def circle(a, b, k):
-    return f"{shifted_square('x', a)}+{shifted_square('y', b)}={fmt_num(k)}"
+def circle_numbers(form, a, b, k):
+    """The centre's coordinate and k that the form asks for, the other coordinate 0 as the form
+    has it."""
+    equation_, letter, asked = form
+    if letter != asked or letter not in equation_:
+        raise ValueError(f"the form {equation_} names {letter}, the answer {asked}")
+    other = b if letter == "a" else a
+    if other != 0:
+        raise ValueError(f"the circle's centre ({a}, {b}) is not of the form {equation_}")
+    return f"{letter}={fmt_num(a if letter == 'a' else b)},k={fmt_num(k)}"
 
 
 def deg(x):
@@ -147,10 +152,18 @@ def ints(*texts):
 def s3_1_1(t):
     # Right angle at C, legs AC, BC; the altitude to the hypotenuse.
     ac, bc = ints(*read(t, r"במשולש ABC הזווית C ישרה, נתון: AC = (\d+), BC = (\d+)\. חשבו את אורך הגובה ליתר AB\."))
-    read(t, "(שבר מצומצם)")
+    read(t, r"(רשמו מספר עשרוני)\.$")
     ab = exact_sqrt(ac * ac + bc * bc)
     area = F(ac * bc, 2)
-    return fmt_num(2 * area / ab)
+    return exact_decimal(2 * area / ab)
+
+
+def exact_decimal(q):
+    """A fraction whose decimal ends, written as that decimal: 4.8, 12."""
+    for places in range(7):
+        if (q * 10 ** places).denominator == 1:
+            return f"{float(q):.{places}f}"
+    raise ValueError(f"{q} has no short decimal")
 
 
 def s3_1_2(t):
@@ -399,13 +412,11 @@ def s4_1_5(t):
 
 
 def s4_2_1(t):
-    x1, y1, x2, y2 = ints(*read(t, r"הקטע AB הוא קוטר במעגל, A" + P + " ו-B" + P + r"\. מצאו את משוואת המעגל\."))
-    read(t, r"כתבו בצורה (\(x-a\)\^2\+y\^2=k)")
+    x1, y1, x2, y2 = ints(*read(t, r"הקטע AB הוא קוטר במעגל, A" + P + " ו-B" + P + r"\. משוואת המעגל היא"))
     cx, cy = F(x1 + x2, 2), F(y1 + y2, 2)
     k = (x1 - cx) ** 2 + (y1 - cy) ** 2
     assert k == (x2 - cx) ** 2 + (y2 - cy) ** 2
-    assert cy == 0, "the question's form (x-a)^2+y^2=k needs the centre on the x axis"
-    return circle(cx, cy, k)
+    return circle_numbers(read(t, r"משוואת המעגל היא" + CIRCLE_FORM), cx, cy, k)
 
 
 def s4_2_2(t):
@@ -416,17 +427,16 @@ def s4_2_2(t):
 def s4_2_3(t):
     # Centre (0, b) on the y axis, equally far from A and B.
     xa, ya, xb, yb = ints(*read(t, r"מרכז מעגל נמצא על ציר ה-y, והמעגל עובר דרך A" + P + " ו-B" + P + r"\."))
-    read(t, r"כתבו בצורה (x\^2\+\(y-b\)\^2=k)")
     b = F(xb * xb + yb * yb - xa * xa - ya * ya, 2 * (yb - ya))
     k = xa * xa + (b - ya) ** 2
     assert k == xb * xb + (b - yb) ** 2
-    return circle(0, b, k)
+    return circle_numbers(read(t, r"משוואתו" + CIRCLE_FORM), 0, b, k)
 
 
 def s4_2_4(t):
     # Points P with |PO| = ratio * |PA|.
-    ox, oy, ratio, ax, ay = ints(*read(t, r"הנקודות שמרחקן מ-O" + P + r" גדול פי (\d+) ממרחקן מ-A" + P + r"\."))
-    read(t, r"כתבו בצורה (\(x-a\)\^2\+y\^2=k)")
+    ox, oy, ratio, ax, ay = ints(*read(t, r"הנקודות שמרחקן מ-O" + P + r" גדול פי (\d+) ממרחקן מ-A" + P +
+                                       r" הוא המעגל"))
     assert (ox, oy) == (0, 0), "O is the origin"
     r2 = ratio * ratio
     # (r2 - 1)(x^2 + y^2) - 2 r2 ax x - 2 r2 ay y + r2 (ax^2 + ay^2) = 0
@@ -438,7 +448,7 @@ def s4_2_4(t):
         px = float(cx) + rad * math.cos(step * math.pi / 6)
         py = float(cy) + rad * math.sin(step * math.pi / 6)
         assert abs(math.hypot(px, py) - ratio * math.hypot(px - ax, py - ay)) < 1e-9
-    return circle(cx, cy, k)
+    return circle_numbers(read(t, r"הוא המעגל" + CIRCLE_FORM), cx, cy, k)
 
 
 def s4_2_5(t):
