@@ -62,7 +62,6 @@ EXCEPTIONS = {
         ("4.3.3", "([1], 3, 2)", "the angle between the lines does not depend on their points"),
         ("4.3.3", "(1, [3], 2)", "the angle between the lines does not depend on their points"),
         ("4.3.3", "(1, 3, [2])", "the angle between the lines does not depend on their points"),
-        ("4.4.4", "z = [3]", "the angle between the planes does not depend on their constants"),
         ("4.4.4", "2z = [1]", "the angle between the planes does not depend on their constants"),
         ("4.4.5", "([0], 1, 2)", "the angle does not depend on the line's point"),
         ("4.4.5", "(0, [1], 2)", "the angle does not depend on the line's point"),

@@ -415,9 +415,24 @@ def foot_on_plane(q):
     return fmt_vector(foot)
 
 
-def angle_between_planes(q):
-    groups = strings(q, r"חשבו את הזווית בין המישורים " + PLANE + r" ו-" + PLANE + r"\. " + DEGREES_FORM)
-    (n1, _), (n2, _) = plane(groups[:2]), plane(groups[2:])
+def normal_through(a, b, c):
+    """A normal of the plane through three points, perpendicular to AB and to AC."""
+    ab, ac = sub(b, a), sub(c, a)
+    if parallel(ab, ac):
+        raise CheckFailed("the three points are on one line: they fix no plane")
+    normal = (ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2], ab[0] * ac[1] - ab[1] * ac[0])
+    if dot(normal, ab) != 0 or dot(normal, ac) != 0:
+        raise CheckFailed("the normal found is not perpendicular to the plane")
+    return normal
+
+
+def angle_plane_through_points(q):
+    """The angle between the plane through A, B and C and a plane given by its equation."""
+    groups = strings(q, r"חשבו את הזווית בין המישור העובר דרך A" + VECTOR + r", B" + VECTOR + r" ו-C" + VECTOR +
+                     r" לבין המישור " + PLANE + " " + DEGREES_FORM)
+    given = points(q)
+    n1 = normal_through(given["A"], given["B"], given["C"])
+    n2, _ = plane(groups[9:])
     if parallel(n1, n2):
         raise CheckFailed("the planes are parallel")
     return str(whole_degrees(abs(cosine(n1, n2)), "the angle"))
@@ -443,7 +458,7 @@ CHAPTERS = [
      [line_through_points_meets_plane, lines_intersection, angle_between_lines, distance_point_line,
       parameter_for_meeting]),
     ("מישורים במרחב",
-     [plane_through_points, line_meets_plane, foot_on_plane, angle_between_planes,
+     [plane_through_points, line_meets_plane, foot_on_plane, angle_plane_through_points,
       angle_line_plane]),
 ]
 

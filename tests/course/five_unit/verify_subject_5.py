@@ -286,7 +286,7 @@ def quadratic(formula):
 
 
 def quadratic_root(q):
-    formula, part, sign = q.grab(r"את המשוואה `([^`]+)`\. כתבו את הפתרון שחלקו (המדומה|הממשי) (חיובי|שלילי), "
+    formula, part, sign = q.grab(r"את המשוואה `([^`]+)`\.? כתבו את הפתרון שחלקו (המדומה|הממשי) (חיובי|שלילי), "
                                  r"בצורה `a \+ bi`\.", marked=True)
     a, b, c = quadratic(formula)
     s = complex_sqrt(b * b - 4 * a * c)
