@@ -48,8 +48,13 @@ def start_folder(source):
 def fresh_build(source, work):
     """A copy of the repository's files, built by scripts/start as a new reader does; its top."""
     top = os.path.join(work, "fresh")
-    listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True, check=True).stdout
-    for name in filter(None, listed.decode().split("\0")):
+    listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True)
+    if listed.returncode != 0:  # no git checkout: the tree but for the build folders
+        shutil.copytree(source, top, symlinks=True, ignore=shutil.ignore_patterns("build*", ".git"))
+        names = []
+    else:
+        names = listed.stdout.decode().split("\0")
+    for name in filter(None, names):
         if not os.path.lexists(os.path.join(source, name)):
             continue  # removed in the work tree, not yet in the index
         os.makedirs(os.path.dirname(os.path.join(top, name)), exist_ok=True)
