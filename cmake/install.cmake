@@ -4,16 +4,51 @@
 #   PREFIX/share/applications/ID.desktop               plays the sample course in a window
 #   PREFIX/share/icons/hicolor/NxN/apps/ID.png         drawn from the sample course's title picture
 #   PREFIX/share/metainfo/ID.metainfo.xml
-#   PREFIX/share/man/man6/tutor.6.gz, man1/coursetool.1.gz
+#   PREFIX/share/man/man1/tutor.1.gz, coursetool.1.gz
 #   PREFIX/share/doc/tutor/copyright, changelog.gz
-# and the Debian package of it (cpack -G DEB; scripts/package). The tutor finds the bundled
-# courses from its own place, PREFIX/bin/../share/tutor/courses, so the tree can stand anywhere.
+# The Debian package is built from the same rules by debian/ (scripts/package). The tutor finds
+# the bundled courses from its own place, PREFIX/bin/../share/tutor/courses, so the tree can
+# stand anywhere.
 include(GNUInstallDirs)
+
+# The release. Its version is the project's (the top CMakeLists.txt) and nowhere else: the
+# changelog's newest entry must be of it, and gives the date of the release, which the manual
+# pages and the metadata carry with the version. A build never carries the day it was made.
+set(TUTOR_CHANGELOG ${CMAKE_SOURCE_DIR}/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TUTOR_CHANGELOG})
+file(STRINGS ${TUTOR_CHANGELOG} changelog_entry REGEX "^tutor \\(|^ -- ")
+list(GET changelog_entry 0 changelog_heading)
+list(GET changelog_entry 1 changelog_signature)
+if(NOT changelog_heading MATCHES "^tutor \\(([^)-]+)(-[^)]+)?\\)" OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "debian/changelog begins with \"${changelog_heading}\", not with the version ${PROJECT_VERSION}: "
+                      "add an entry for it (dch -v ${PROJECT_VERSION}-1)")
+endif()
+if(NOT changelog_signature MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "the newest entry of debian/changelog has no date: \"${changelog_signature}\"")
+endif()
+set(release_day ${CMAKE_MATCH_1})
+set(release_month ${CMAKE_MATCH_2})
+set(release_year ${CMAKE_MATCH_3})
+set(month_names January February March April May June July August September October November December)
+set(month_number 1)
+foreach(name ${month_names})
+  string(SUBSTRING ${name} 0 3 short)
+  if(short STREQUAL release_month)
+    set(TUTOR_RELEASE_MONTH "${name} ${release_year}")
+    break()
+  endif()
+  math(EXPR month_number "${month_number} + 1")
+endforeach()
+if(month_number GREATER 12)
+  message(FATAL_ERROR "the newest entry of debian/changelog has no month: \"${changelog_signature}\"")
+endif()
+string(REGEX REPLACE "^(.)$" "0\\1" release_day ${release_day})
+string(REGEX REPLACE "^(.)$" "0\\1" month_number ${month_number})
+set(TUTOR_RELEASE_DATE ${release_year}-${month_number}-${release_day})
 
 # The one name of the program on the desktop: its desktop entry, icon and metadata.
 set(TUTOR_APP_ID org.mathtutor.tutor)
 set(TUTOR_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
-set(TUTOR_MAINTAINER "Tutor maintainers <maintainers@users.noreply.c-seed-172ced80.example>")
 # The bundled courses are laid out in TUTOR_COURSES_DIR (the top CMakeLists.txt), as installed.
 set(TUTOR_TITLE_PICTURE ${TUTOR_COURSES_DIR}/sample/forward1.pic)
 
@@ -25,7 +60,13 @@ install(DIRECTORY ${TUTOR_COURSES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tut
         FILES_MATCHING PATTERN "*.dat" PATTERN "*.que" PATTERN "*.pic" PATTERN "*.keys")
 
 install(FILES ${TUTOR_PACKAGING_DIR}/${TUTOR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${TUTOR_PACKAGING_DIR}/${TUTOR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The metadata and the manual pages, with the release's version and date.
+set(TUTOR_RELEASED_DIR ${CMAKE_BINARY_DIR}/packaging)
+foreach(file ${TUTOR_APP_ID}.metainfo.xml tutor.1 coursetool.1)
+  configure_file(${TUTOR_PACKAGING_DIR}/${file}.in ${TUTOR_RELEASED_DIR}/${file} @ONLY)
+endforeach()
+install(FILES ${TUTOR_RELEASED_DIR}/${TUTOR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icons, in the build as they are installed.
 set(TUTOR_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -48,49 +89,17 @@ install(DIRECTORY ${TUTOR_ICONS_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 # The manual pages and the changelog, compressed as a desktop system keeps them.
 find_program(GZIP gzip REQUIRED)
 set(compressed)
-foreach(file tutor.6 coursetool.1 changelog)
+foreach(file ${TUTOR_RELEASED_DIR}/tutor.1 ${TUTOR_RELEASED_DIR}/coursetool.1 ${TUTOR_CHANGELOG})
+  get_filename_component(name ${file} NAME)
   add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/packaging/${file}.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND ${GZIP} -9 -n -c ${TUTOR_PACKAGING_DIR}/${file} > ${CMAKE_BINARY_DIR}/packaging/${file}.gz
-    DEPENDS ${TUTOR_PACKAGING_DIR}/${file})
-  list(APPEND compressed ${CMAKE_BINARY_DIR}/packaging/${file}.gz)
+    OUTPUT ${TUTOR_RELEASED_DIR}/${name}.gz
+    COMMAND ${GZIP} -9 -n -c ${file} > ${TUTOR_RELEASED_DIR}/${name}.gz
+    DEPENDS ${file})
+  list(APPEND compressed ${TUTOR_RELEASED_DIR}/${name}.gz)
 endforeach()
 add_custom_target(compressed_documents ALL DEPENDS ${compressed})
-install(FILES ${CMAKE_BINARY_DIR}/packaging/tutor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/coursetool.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${TUTOR_PACKAGING_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+install(FILES ${TUTOR_RELEASED_DIR}/tutor.1.gz ${TUTOR_RELEASED_DIR}/coursetool.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The Debian package installs these two itself (debian/rules).
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${TUTOR_RELEASED_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-# The Debian package: tutor_VERSION_ARCH.deb, installed under /usr.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tutor)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT ${TUTOR_MAINTAINER})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES TRUE)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TUTOR_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries the programs link come from dpkg-shlibdeps; SDL is loaded only when the
-# window opens, so no linker sees it and it is named here.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "mathematics tutor for the 4-5 unit matriculation exam, in Hebrew
-A tutor for pupils preparing for the 4-5 unit mathematics matriculation
-exam. The pupil picks a subject and a chapter and answers five questions a
-chapter on a 320 x 200 four-colour screen with Hebrew texts, may buy a hint,
-sees the worked solution after a wrong answer, and keeps a grade book from
-one run to the next.
-
-Two courses come with it, of five subjects and 100 questions each: the
-4-5 unit course (algebra and word problems, sequences, plane geometry and
-trigonometry, analytic geometry, calculus) and the 5 unit course
-(probability and statistics, trigonometric identities and equations,
-exponential and logarithmic functions, vectors in space, complex numbers
-and induction). The course tool, coursetool, builds,
-checks and previews courses that teachers write in TOML.")
-include(CPack)

@@ -22,6 +22,7 @@
 #include "picture_convert.h"
 #include "screen/picture.h"
 #include "system/whole_file.h"
+#include "zip_writer.h"
 
 namespace {
 
@@ -233,6 +234,26 @@ void DumpSeeds(const coursetool::CourseFiles& files) {
 
 // The sample course, read and built as the course tool builds it. False, with its problems
 // written on standard error, when it cannot be read or has errors.
+// The sample course as a zip, its names in upper case, whole and damaged in the ways an old copy is.
+void ImportSeeds(const coursetool::CourseFiles& files) {
+    std::vector<coursetool::NamedFile> entries;
+    for (const coursetool::NamedFile& file : coursetool::NamedFiles(files)) {
+        std::string name = file.name;
+        for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        entries.push_back({name, file.bytes});
+    }
+    Seed("course_import", coursetool::StoredZip(entries));
+    Bytes short_bank = files.banks[1];
+    short_bank.resize(short_bank.size() - 3);
+    Bytes long_picture = files.pictures[1];
+    long_picture.resize(23 * tutor::kPictureRecordSize + 7, 0);
+    std::vector<coursetool::NamedFile> damaged = entries;
+    damaged[2].bytes = &short_bank;
+    damaged[7].bytes = &long_picture;
+    damaged.pop_back();
+    Seed("course_import", coursetool::StoredZip(damaged));
+}
+
 bool BuildSampleCourse(const std::string& top, coursetool::Course& course, coursetool::CourseFiles& files) {
     coursetool::Diagnostics diagnostics;
     if (!coursetool::ReadCourse(top + "/course/sample-course.toml", course, diagnostics)) {
@@ -265,6 +286,7 @@ int main(int argc, char** argv) {
     LayoutSeeds(course);
     SourceSeeds(top);
     DumpSeeds(files);
+    ImportSeeds(files);
     int total = 0;
     for (const auto& [target, n] : g_count) total += n;
     std::printf("make_fuzz_seeds: %d seeds for %zu targets in %s\n", total, g_count.size(), g_out.c_str());

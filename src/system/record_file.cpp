@@ -10,12 +10,14 @@
 
 #include "system/file_kind.h"
 #include "system/name_if_free.h"
+#include "system/name_in_any_case.h"
 #include "system/platform.h"
 
 namespace tutor {
 namespace {
 
 int g_pending = 0;
+DiskFlushCall g_flush = ::fsync;
 char g_detail[320] = {};
 char g_missing[sizeof RecordFile{}.name] = {};
 
@@ -79,13 +81,32 @@ int ReleaseHandle(RecordFile& file) {
     return result;
 }
 
+void SetName(RecordFile& file, std::string_view name) {
+    const std::size_t n = name.size() < sizeof file.name - 1 ? name.size() : sizeof file.name - 1;
+    std::memcpy(file.name, name.data(), n);
+    file.name[n] = '\0';
+}
+
+// Takes the name the folder holds for the file's, in whatever case; "" or why no file is taken
+// (two that match it).
+std::string TakeNameInAnyCase(RecordFile& file) {
+    const FoundName found = FindName("", file.name);
+    if (found.kind == FoundName::kTwo) return TwoMatchesReason(file.name, found);
+    SetName(file, found.name);
+    return "";
+}
+
 void OpenWith(RecordFile& file, int flags, const char* what) {
     if (file.handle >= 0) ReleaseHandle(file);
     file.open_failure[0] = '\0';
     file.open_found_nothing = false;
     int code = 0;
     const char* reason = nullptr;
-    if (MarkedReadOnly(file.name)) {
+    const std::string two = TakeNameInAnyCase(file);
+    if (!two.empty()) {
+        code = kIoAccessDenied;
+        reason = two.c_str();
+    } else if (MarkedReadOnly(file.name)) {
         code = kIoAccessDenied;
         reason = "it is marked read-only";
     } else {
@@ -125,9 +146,7 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
 void AssignFile(RecordFile& file, std::string_view name, int record_size) {
     if (file.handle >= 0) ReleaseHandle(file);
     file = RecordFile{};
-    const std::size_t n = name.size() < sizeof file.name - 1 ? name.size() : sizeof file.name - 1;
-    std::memcpy(file.name, name.data(), n);
-    file.name[n] = '\0';
+    SetName(file, name);
     file.record_size = record_size > 0 ? record_size : 1;
 }
 
@@ -200,9 +219,11 @@ long FileSizeInRecords(RecordFile& file) {
 
 void FlushToDisk(RecordFile& file) {
     if (!RequireOpen(file, "flushed")) return;
-    if (::fsync(file.handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
+    if (g_flush(file.handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
         Fail(kIoWriteError, "%s could not be flushed to the disk: %s", file.name, std::strerror(errno));
 }
+
+void SetDiskFlushCall(DiskFlushCall call) { g_flush = call != nullptr ? call : ::fsync; }
 
 void CloseFile(RecordFile& file) {
     if (!RequireOpen(file, "closed")) return;
@@ -223,10 +244,9 @@ bool Failed(Steps steps) {
     return false;
 }
 
-void FailCreate(RecordFile& file, int error) {
-    std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be created: %s", file.name,
-                  std::strerror(error));
-    g_pending = OpenErrorCode(error);
+void FailCreate(RecordFile& file, int code, const char* reason) {
+    std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be created: %s", file.name, reason);
+    g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
     SetMissing("");
 }
@@ -234,6 +254,12 @@ void FailCreate(RecordFile& file, int error) {
 }  // namespace
 
 void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
+    // A file of the name in another case is the one meant: it is created over, never beside.
+    if (const std::string two = TakeNameInAnyCase(file); !two.empty()) {
+        if (file.handle >= 0) ReleaseHandle(file);
+        FailCreate(file, kIoAccessDenied, two.c_str());
+        return;
+    }
     struct stat st;
     if (::lstat(file.name, &st) == 0 || errno != ENOENT) {
         // The name stands for something that refused to open: it is created over as it always was.
@@ -254,7 +280,8 @@ void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
         fd = ::open(temporary, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        FailCreate(file, errno);
+        const int error = errno;
+        FailCreate(file, OpenErrorCode(error), std::strerror(error));
         return;
     }
     file.handle = fd;
@@ -274,7 +301,7 @@ void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
     if (named == 0 || named == EEXIST) return;
     file.changed = false;
     ReleaseHandle(file);
-    FailCreate(file, named);
+    FailCreate(file, OpenErrorCode(named), std::strerror(named));
 }
 
 void ReadRecordAt(std::string_view name, int record_size, long record, void* buffer) {

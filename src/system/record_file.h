@@ -7,7 +7,8 @@
 // its write permission bits set) can be neither opened nor created: code 5, whoever runs us.
 // Nothing waits: a named pipe or a socket in place of a file is refused as a folder is (code 5),
 // and a device is used as it is, but a read or a write it would keep waiting fails at once
-// (100, 101).
+// (100, 101). A name is found in any case, as system/name_in_any_case.h finds it: the handle then
+// carries the name the folder holds; two that match it refuse the open or the create (code 5).
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,11 @@ void WriteRecords(RecordFile& file, const void* buffer, int count);
 long FileSizeInRecords(RecordFile& file);
 // Brings what was written to the disk itself before the file is closed.
 void FlushToDisk(RecordFile& file);
+// The system's call that FlushToDisk makes on the open handle: fsync, whose result and errno it
+// takes as fsync's. A test puts its own in its place to see each flush or to act at that moment;
+// nullptr puts fsync back.
+using DiskFlushCall = int (*)(int handle);
+void SetDiskFlushCall(DiskFlushCall call);
 // Closes the file; when it was changed, tells the platform (Platform::FileChanged).
 void CloseFile(RecordFile& file);
 

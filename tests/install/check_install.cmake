@@ -70,8 +70,13 @@ file(READ ${metainfo} metadata)
 if(NOT metadata MATCHES "<id>${id}</id>" OR NOT metadata MATCHES "<launchable type=\"desktop-id\">${id}.desktop<")
   fail("the metadata does not name ${id} and its desktop entry")
 endif()
+# The newest release the metadata lists is the project's version.
+string(REGEX MATCH "<release version=\"[^\"]*\"" newest "${metadata}")
+if(NOT newest STREQUAL "<release version=\"${VERSION}\"")
+  fail("the metadata's newest release is ${newest}, not ${VERSION}")
+endif()
 validate("${DESKTOP_FILE_VALIDATE}" ${entry})
-validate("${APPSTREAMCLI}" validate --no-net ${metainfo})
+validate("${APPSTREAMCLI}" validate --pedantic --no-net ${metainfo})
 
 # Every icon size of the theme, a PNG of its size.
 foreach(size 16 22 24 32 48 64 128 256)
@@ -90,8 +95,14 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 
 # The manual pages, compressed, and clean to groff's warnings.
-foreach(page man6/tutor.6 man1/coursetool.1)
+foreach(page man1/tutor.1 man1/coursetool.1)
   require_file(${prefix}/share/man/${page}.gz)
+  # Each page names the release it belongs to, the project's version.
+  execute_process(COMMAND gzip -dc ${prefix}/share/man/${page}.gz OUTPUT_VARIABLE text)
+  if(NOT text MATCHES "(^|\n)\\.TH [A-Z]+ 1 \"[A-Z][a-z]+ [0-9]+\" \"tutor ${VERSION}\"")
+    string(REGEX MATCH "\\.TH [^\n]*" heading "${text}")
+    fail("${page} is not the page of tutor ${VERSION}:${heading}")
+  endif()
   if(GROFF)
     execute_process(COMMAND gzip -dc ${prefix}/share/man/${page}.gz COMMAND ${GROFF} -man -Tutf8 -ww -z
                     RESULT_VARIABLE status ERROR_VARIABLE warnings)
@@ -122,6 +133,10 @@ endforeach()
 # The tree moved elsewhere still finds its courses: the tutor looks beside its own place.
 set(moved ${WORK}/moved)
 file(RENAME ${prefix} ${moved})
+execute_process(COMMAND ${moved}/bin/tutor --version OUTPUT_VARIABLE version_line)
+if(NOT version_line MATCHES "(^| )${VERSION}\n$")
+  fail("tutor --version says \"${version_line}\", not ${VERSION}")
+endif()
 execute_process(COMMAND ${moved}/bin/tutor --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 foreach(course ${courses})
   if(NOT help MATCHES "[ :]${course}[.,]")

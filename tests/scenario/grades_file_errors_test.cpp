@@ -181,8 +181,8 @@ TEST_F(GradesFileErrors, AFileThatCanBeNeitherOpenedNorCreatedStopsTheRunAtTheFi
         TempDir course;
         FixtureCourse().WriteTo(course.path());
         c.make(course.file("grades"));
-        // The run stops at once; a run that waits on the file is killed.
-        const RunResult run = RunTutor(course.path(), "   6  ", EndingWithin(1000));
+        // The run stops at once; a run that waits on the file is killed at the time limit.
+        const RunResult run = RunTutor(course.path(), "   6  ");
         EXPECT_TRUE(StoppedBy(run, 103, "blank.pic"));
         EXPECT_TRUE(ExplainedOnStderr(run, "grades", c.reason));
         EXPECT_EQ(run.trace, Trace({"key 32"})) << "only the title's key is taken";

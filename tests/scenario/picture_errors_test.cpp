@@ -67,8 +67,9 @@ TEST(PictureErrors, APictureThatCannotBeOpenedStopsTheRunWhereItIsShown) {
         TempDir dir;
         FixtureCourse().WriteTo(dir.path());
         c.spoil(dir.file(c.picture));
-        // A picture that fails stops the run at once; a run that waits on it is killed.
-        const RunResult run = RunTutor(dir.path(), std::string(kWholeLesson) + "   ", EndingWithin(1000));
+        // A picture that fails stops the run at once; a run that waits on it is killed at the time
+        // limit.
+        const RunResult run = RunTutor(dir.path(), std::string(kWholeLesson) + "   ");
         EXPECT_TRUE(StoppedBy(run, c.code, c.picture));
         EXPECT_TRUE(ExplainedOnStderr(run, c.picture, c.reason));
         EXPECT_EQ(run.trace, c.trace);

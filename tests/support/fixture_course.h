@@ -93,7 +93,8 @@ struct RunResult {
 };
 
 // How long a run may take before it counts as hung: it is then killed, and its exit status is
-// 128 + SIGKILL. A headless run of the tutor takes milliseconds.
+// 128 + SIGKILL. A headless run of the tutor takes milliseconds; the limit is for a machine under
+// any load, so that no sound run is ever cut short.
 inline constexpr int kRunTimeLimitMs = 60000;
 
 struct RunOptions {
@@ -102,13 +103,6 @@ struct RunOptions {
     std::vector<std::string> extra_args;
     int time_limit_ms = kRunTimeLimitMs;
 };
-
-// Options for a run that must end within `ms` milliseconds.
-inline RunOptions EndingWithin(int ms) {
-    RunOptions options;
-    options.time_limit_ms = ms;
-    return options;
-}
 
 // Starts a program (looked up on PATH) with standard input from /dev/null and standard output
 // and error into the given files. Returns posix_spawn's result: 0 when it started.

@@ -298,6 +298,8 @@ TEST(CourseDump, AHandMadeCourseDumpsToReadableTextAndBuildsBack) {
     q.text[0] = visual("2x + 3 = 11 ורתפ", 32);
     q.text[1] = visual("x=... ובתכ");  // not aligned
     q.hint = visual("ףגא וריבעה", 32);
+    fixture.question(1, 1, 2).text = {};  // a question of no lines
+    fixture.question(1, 1, 2).solution = {};
     TempDir dir;
     fixture.WriteTo(dir.path());
 
@@ -308,6 +310,8 @@ TEST(CourseDump, AHandMadeCourseDumpsToReadableTextAndBuildsBack) {
     EXPECT_NE(toml.find("\"פתרו 2x + 3 = 11\""), std::string::npos);
     EXPECT_NE(toml.find("{ text = \"כתבו `x=...`\", align = false }"), std::string::npos);
     EXPECT_NE(toml.find("hint = \"העבירו אגף\""), std::string::npos);
+    EXPECT_NE(toml.find("\n[[subject.chapter.question]]\ntext = []\nsolution = []\nanswer = \"112\"\n"),
+              std::string::npos);
     EXPECT_NE(toml.find("numbered = false"), std::string::npos);
 
     Built built = Build(toml);

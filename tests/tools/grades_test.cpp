@@ -16,13 +16,14 @@ using tutor::testing::TempDir;
 namespace cf = tutor::course_files;
 
 // The fixture course ("1 Alpha" ... "5 Echo", chapters "1 one" ... "4 four"), with subject 3 and
-// its first chapter named in Hebrew as the course tool builds them, and a chapter name a CSV
-// field must quote. Subject 5's menu lists one chapter.
+// its first chapter named in Hebrew as the course tool builds them, subject 4 numbered "4) ",
+// and a chapter name a CSV field must quote. Subject 5's menu lists one chapter.
 struct GradeBookCourse {
     TempDir dir;
     GradeBookCourse() {
         FixtureCourse course;
         course.subject_menu.items[2] = Stored("3. גאומטריה ומשולשים");
+        course.subject_menu.items[3] = "4) Delta";
         course.chapter_menus[2].items[0] = Stored("1. זוויות, צלעות");
         course.chapter_menus[1].items[1] = "2 \"two\", too";
         course.chapter_menus[4].items = {"1 one", "2 back"};

@@ -37,14 +37,14 @@ TEST(TryCommand, TheRepliesTheComparisonMisjudgesAreTakenOrRefusedAsTheTutorDoes
     EXPECT_EQ(mixed.status, 0) << mixed.err;
     EXPECT_EQ(mixed.out,
               "1.1.1: the expected answer \"23/6\" is compared as \"23/6\"\n"
-              "taken    \"2 3/6\"  compared as \"23/6\"\n");
+              "taken    \"2 3/6\"  compared as \"23/6\" (though it means another value than the expected answer)\n");
     EXPECT_EQ(Try(dir, {dir.file("course.toml"), "1.1.2", "(k+13)(k+2)/2"}).status, 0);
     const auto line = Try(dir, {dir.file("course.toml"), "1.1.3", "y=2(x-2)", "y=2(x-1)", "Y = 2x-2"});
     EXPECT_EQ(line.status, 1) << "one is refused";
     EXPECT_EQ(line.out,
               "1.1.3: the expected answer \"y=2x-2\" is compared as \"Y=2X-2\"\n"
-              "taken    \"y=2(x-2)\"  compared as \"Y=2X-2\"\n"
-              "refused  \"y=2(x-1)\"  compared as \"Y=2X-1\"\n"
+              "taken    \"y=2(x-2)\"  compared as \"Y=2X-2\" (though it means another value than the expected answer)\n"
+              "refused  \"y=2(x-1)\"  compared as \"Y=2X-1\" (though it means the same as the expected answer)\n"
               "taken    \"Y = 2x-2\"  compared as \"Y=2X-2\"\n");
 }
 

@@ -8,9 +8,14 @@ with status 0; the check must find nothing, and a plain block right after a ```s
 block's standard output, word for word.
 
 usage: worked_example_page.py SOURCE_DIR BUILD_DIR
+       worked_example_page.py --fresh SOURCE_DIR
+With --fresh, the repository's files are copied into a new folder, `bash scripts/start` builds
+them there as the README says (without a display it plays the tour headless and ends), and the
+page runs on that fresh build.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -40,8 +45,42 @@ def start_folder(source):
     return m.group(1)
 
 
+def fresh_build(source, work):
+    """A copy of the repository's files, built by scripts/start as a new reader does; its top."""
+    top = os.path.join(work, "fresh")
+    listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True)
+    if listed.returncode != 0:  # no git checkout: the tree but for the build folders
+        shutil.copytree(source, top, symlinks=True, ignore=shutil.ignore_patterns("build*", ".git"))
+        names = []
+    else:
+        names = listed.stdout.decode().split("\0")
+    for name in filter(None, names):
+        if not os.path.lexists(os.path.join(source, name)):
+            continue  # removed in the work tree, not yet in the index
+        os.makedirs(os.path.dirname(os.path.join(top, name)), exist_ok=True)
+        shutil.copy2(os.path.join(source, name), os.path.join(top, name), follow_symlinks=False)
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["TMPDIR"] = work
+    started = subprocess.run(["bash", "scripts/start"], cwd=top, env=env, capture_output=True, text=True,
+                             timeout=1500)
+    if started.returncode != 0:
+        print("FAIL: bash scripts/start ended with status", started.returncode)
+        print(started.stdout[-3000:], started.stderr[-3000:])
+        return None
+    return top
+
+
 def main():
-    source, build = sys.argv[1], os.path.abspath(sys.argv[2])
+    if sys.argv[1] == "--fresh":
+        with tempfile.TemporaryDirectory() as work:
+            top = fresh_build(os.path.abspath(sys.argv[2]), work)
+            if top is None:
+                return 1
+            return run_page(top, os.path.join(top, start_folder(top)))
+    return run_page(sys.argv[1], os.path.abspath(sys.argv[2]))
+
+
+def run_page(source, build):
     with open(os.path.join(source, "docs", "course-source.md"), encoding="utf-8") as f:
         text = section(f.read())
     folder = start_folder(source)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "course/menu_table.h"
@@ -138,6 +140,38 @@ TEST(PendingIoError, OneCodeSetByFailuresOnly) {
     EXPECT_NE(std::string(PendingIoErrorDetail()).find("missing"), std::string::npos);
     EXPECT_EQ(IoResult(), 103);
     EXPECT_EQ(PendingIoError(), 0) << "collecting the code clears it";
+    ASSERT_EQ(::chdir("/"), 0);
+}
+
+// A file is read-only to the tutor when none of its write bits is set, whoever runs it: the
+// mode bits decide, not whether the system would let this user write.
+TEST(PendingIoError, AFileIsMarkedReadOnlyOnlyWhenNoOneMayWriteIt) {
+    struct Case {
+        mode_t mode;
+        bool read_only;
+    } const cases[] = {
+        {0444, true}, {0644, false}, {0464, false}, {0446, false},  // each write bit alone is enough
+    };
+    ResetTutorState();
+    testing::TempDir dir;
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << c.mode);
+        testing::WriteBytes(dir.file("f"), std::vector<std::uint8_t>(4, 1));
+        ASSERT_EQ(::chmod(dir.file("f").c_str(), c.mode), 0);
+        RecordFile f;
+        AssignFile(f, "f", 2);
+        ResetFile(f);
+        const std::string detail = PendingIoErrorDetail();
+        EXPECT_EQ(detail.find("it is marked read-only") != std::string::npos, c.read_only) << detail;
+        if (c.read_only) {
+            EXPECT_EQ(PendingIoError(), kIoAccessDenied);
+        }
+        IoResult();
+        CloseFile(f);
+        IoResult();
+        ::unlink(dir.file("f").c_str());
+    }
     ASSERT_EQ(::chdir("/"), 0);
 }
 

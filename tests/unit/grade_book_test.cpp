@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixture_course.h"
@@ -77,6 +78,53 @@ protected:
     TestPlatform platform;
 };
 
+// A flush of a file to the disk as the flush call saw it: which file, what it held then, and how
+// many closes of changed files the platform had heard of by then.
+struct FlushSeen {
+    ino_t file;
+    std::vector<std::uint8_t> bytes;
+    std::size_t closes_heard;
+};
+
+class FlushWatch;
+FlushWatch* g_watch = nullptr;
+
+// Sees every flush while it lives, runs `at_flush` at each, then lets the flush go to the disk.
+class FlushWatch {
+public:
+    explicit FlushWatch(const TestPlatform& platform, std::function<void()> at_flush = {})
+        : platform_(platform), at_flush_(std::move(at_flush)) {
+        g_watch = this;
+        SetDiskFlushCall(&Seen);
+    }
+    ~FlushWatch() {
+        SetDiskFlushCall(nullptr);
+        g_watch = nullptr;
+    }
+    FlushWatch(const FlushWatch&) = delete;
+    FlushWatch& operator=(const FlushWatch&) = delete;
+
+    std::vector<FlushSeen> flushes;
+
+private:
+    static int Seen(int handle) {
+        struct stat st;
+        if (::fstat(handle, &st) != 0) return -1;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+        if (::pread(handle, bytes.data(), bytes.size(), 0) != st.st_size) return -1;
+        g_watch->flushes.push_back({st.st_ino, bytes, g_watch->platform_.files_changed.size()});
+        if (g_watch->at_flush_) g_watch->at_flush_();
+        return ::fsync(handle);
+    }
+    const TestPlatform& platform_;
+    std::function<void()> at_flush_;
+};
+
+ino_t FileNumber(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 TEST_F(GradesFileTest, MissingFileIsCreatedWithNoGrades) {
     LoadGrades();
     EXPECT_EQ(File(), std::vector<std::uint8_t>(60, 0xFF));
@@ -142,6 +190,27 @@ TEST_F(GradesFileTest, ANameLeftByAKilledCreationIsNeverWrittenThrough) {
     }
 }
 
+// Another run may make the grades file between this run's look for it and the moment its own
+// takes the name. That file is kept as it is, and this run goes on with no previous grades.
+TEST_F(GradesFileTest, AGradesFileMadeByAnotherRunDuringTheCreationIsKept) {
+    std::array<std::int16_t, GradeTable::kCells> words;
+    words.fill(NoGrade);
+    words[1] = 80;  // subject 1, chapter 1
+    const std::vector<std::uint8_t> theirs = course_files::GradesBytes(words);
+    {
+        // This run's table is on the disk under its own name when the other run's file appears.
+        FlushWatch watch(platform, [&] { testing::WriteBytes(dir.file("grades"), theirs); });
+        LoadGrades();
+        ASSERT_EQ(watch.flushes.size(), 1u);
+    }
+    EXPECT_EQ(PendingIoError(), 0) << PendingIoErrorDetail();
+    EXPECT_EQ(File(), theirs);
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"grades"});
+    EXPECT_TRUE(platform.files_changed.empty()) << "this run changed no file of the name";
+    for (int r = 1; r <= kGradeRows; ++r)
+        for (int j = 0; j < kGradeColumns; ++j) EXPECT_EQ(PreviousGrades.at(r, j), NoGrade) << r << ", " << j;
+}
+
 TEST_F(GradesFileTest, ShortFilesFillWhatTheyHold) {
     // 7 bytes: three words, and a fourth whose low byte is the seventh byte.
     testing::WriteBytes(dir.file("grades"), {10, 0, 20, 0, 30, 0, 0x32});
@@ -180,6 +249,41 @@ TEST_F(GradesFileTest, SaveWritesTheTableOverTheFirstSixtyBytes) {
     expected[59] = 0;
     expected.insert(expected.end(), 4, 0x07);
     EXPECT_EQ(File(), expected) << "bytes behind byte 59 stay";
+}
+
+// The table is on the disk itself before the file is closed, so that a crash after the close
+// finds it there: at the creation of the file and at every save.
+TEST_F(GradesFileTest, TheTableIsFlushedToTheDiskBeforeTheFileIsClosed) {
+    std::vector<std::uint8_t> saved(60, 0xFF);
+    saved[2] = 75;
+    saved[3] = 0;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::uint8_t> table;
+    } const cases[] = {
+        {"the creation at start-up", [] { LoadGrades(); }, std::vector<std::uint8_t>(60, 0xFF)},
+        {"a save",
+         [] {
+             ClearCurrentGrades();
+             CurrentGrades.at(1, 1) = 75;
+             SaveGrades();
+         },
+         saved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.files_changed.clear();
+        FlushWatch watch(platform);
+        c.act();
+        EXPECT_EQ(PendingIoError(), 0) << PendingIoErrorDetail();
+        ASSERT_EQ(watch.flushes.size(), 1u);
+        const FlushSeen& flush = watch.flushes.front();
+        EXPECT_EQ(flush.file, FileNumber(dir.file("grades")));
+        EXPECT_EQ(flush.bytes, c.table) << "flushed after the table was written";
+        EXPECT_EQ(flush.closes_heard, 0u) << "flushed before the close";
+        EXPECT_EQ(platform.files_changed, std::vector<std::string>{"grades"});
+    }
 }
 
 TEST_F(GradesFileTest, TheCourseWritersGradesFileIsWhatLoadAndSaveAgreeOn) {

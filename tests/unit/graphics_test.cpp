@@ -62,6 +62,12 @@ TEST_F(GraphicsTest, EverythingIsClippedToTheScreen) {
     EXPECT_EQ(ScreenFrame().at(85, 58), 2);
     EXPECT_EQ(ScreenFrame().at(319, 58), 0);
     EXPECT_EQ(Count(2), 2 * (319 - 85 + 1) + 9);
+    // Runs that end exactly one past the right edge stop at it: nothing on the next row, nor
+    // behind the frame after the last row.
+    line(300, 70, 320, 70);
+    EXPECT_EQ(ScreenFrame().at(0, 71), 0);
+    line(300, 199, 320, 199);
+    EXPECT_EQ(Count(2), 2 * (319 - 85 + 1) + 9 + 2 * 20);
     setfillstyle(1, 1);
     bar(-100, -100, 1000, 1000);
     EXPECT_EQ(Count(1), 320 * 200);

@@ -330,6 +330,13 @@ test('another course loads from a zip with its own grade book; the bundled cours
   await page.setInputFiles('#course-files', { name: 'partial.zip', mimeType: 'application/zip', buffer: Buffer.from(partial) });
   await page.waitForFunction(() => document.getElementById('files-note').textContent !== '', null, WAIT);
   assert.match(await note(), /end\.pic is missing/);
+  // Two names of one file, differing only in case: both named, nothing changes.
+  const twins = makeZip(path.join(folder, 'twins.zip'), [...COURSE_FILES.map(name => ({ name, bytes: demo[name] })),
+    { name: 'F_TAB.DAT', bytes: demo['f_tab.dat'] }]);
+  await page.evaluate(() => { document.getElementById('files-note').textContent = ''; });
+  await page.setInputFiles('#course-files', { name: 'twins.zip', mimeType: 'application/zip', buffer: Buffer.from(twins) });
+  await page.waitForFunction(() => document.getElementById('files-note').textContent !== '', null, WAIT);
+  assert.equal(await note(), 'That is more than one course: f_tab.dat, F_TAB.DAT came twice.');
 
   // In a folder, some names in capitals as an old system wrote them, some entries stored, other
   // files beside them.

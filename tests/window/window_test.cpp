@@ -25,6 +25,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How long a test waits for what the tutor or the X server does at once: long enough for a machine
+// under any load, and never waited out by a sound run.
+constexpr auto kPatience = 60s;
+
 pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "/dev/null") {
     int pid = -1;
     return SpawnWithFiles(args, out, out + ".err", pid) == 0 ? pid : -1;
@@ -110,27 +114,47 @@ protected:
                   "command -v setxkbmap >/dev/null") != 0)
             GTEST_SKIP()
                 << "Xvfb, xdotool, ImageMagick's import or setxkbmap is missing (scripts/install-deps installs them)";
-        for (int n = 90; n < 120 && display_.empty(); ++n)
-            if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) && !Exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                display_ = ":" + std::to_string(n);
-        ASSERT_FALSE(display_.empty());
         ASSERT_NO_FATAL_FAILURE(StartDisplay());
+    }
+    // Starts an X server on a display it chooses itself among the free ones (-displayfd), which it
+    // writes on a pipe once it takes clients: suites side by side, or in a root of their own, never
+    // meet, and nothing waits a guessed time.
+    void StartDisplay() {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                         ScreenSize(), "-nolisten",  "tcp",                    "-noreset"};
+        xvfb_ = ::fork();
+        ASSERT_GE(xvfb_, 0);
+        if (xvfb_ == 0) {
+            ::close(ready[0]);
+            const int nowhere = ::open("/dev/null", O_RDWR);
+            ::dup2(nowhere, 0);
+            ::dup2(nowhere, 1);
+            ::dup2(nowhere, 2);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(ready[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb ended before it took a display";
+        display_ = ":" + number;
         ::setenv("DISPLAY", display_.c_str(), 1);
     }
-    void StartDisplay() {
-        xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", ScreenSize(), "-nolisten", "tcp", "-noreset"});
-        ASSERT_GT(xvfb_, 0);
-        ASSERT_TRUE(WaitUntil([&] { return Exists("/tmp/.X11-unix/X" + display_.substr(1)); }, 10s));
-        ASSERT_EQ(::waitpid(xvfb_, nullptr, WNOHANG), 0) << "Xvfb could not take " << display_;
-    }
-    // The X server ends as if it crashed: its clients' connections are cut. Its lock file stays,
-    // so that no other test takes the display before it is started again; a new server replaces a
-    // lock whose process is gone.
+    // The X server ends as if it crashed: its clients' connections are cut. What it leaves behind
+    // is taken away; a new server chooses its display again.
     void KillDisplay() {
         ::kill(xvfb_, SIGKILL);
         ::waitpid(xvfb_, nullptr, 0);
         xvfb_ = -1;
         ::unlink(("/tmp/.X11-unix/X" + display_.substr(1)).c_str());
+        ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());
     }
     void TearDown() override {
         if (tutor_ > 0) {
@@ -140,8 +164,6 @@ protected:
         if (xvfb_ > 0) {
             ::kill(xvfb_, SIGTERM);
             ::waitpid(xvfb_, nullptr, 0);
-        } else if (!display_.empty()) {
-            ::unlink(("/tmp/.X" + display_.substr(1) + "-lock").c_str());  // a killed server's
         }
     }
     virtual const char* ScreenSize() const { return "1024x768x24"; }
@@ -155,7 +177,7 @@ protected:
             for (const std::string& line : Lines(trace)) keys += line.rfind("key ", 0) == 0;
             return keys;
         };
-        ASSERT_TRUE(WaitUntil([&] { return taken() >= count; }, 20s)) << taken() << " keys of " << count << " taken";
+        ASSERT_TRUE(WaitUntil([&] { return taken() >= count; }, kPatience)) << taken() << " keys of " << count << " taken";
     }
 
     Geometry WindowGeometry() const {
@@ -178,7 +200,7 @@ protected:
         ::kill(tutor_, SIGKILL);
         ::waitpid(tutor_, nullptr, 0);
         tutor_ = -1;
-        ASSERT_TRUE(WaitUntil([&] { return WindowId().empty(); }, 10s));
+        ASSERT_TRUE(WaitUntil([&] { return WindowId().empty(); }, kPatience));
     }
 
     // Starts the tutor on a course folder with more options, its standard output in a file,
@@ -188,7 +210,7 @@ protected:
         args.insert(args.end(), options.begin(), options.end());
         tutor_ = Spawn(args, out);
         ASSERT_GT(tutor_, 0);
-        ASSERT_TRUE(WaitUntil([&] { return !(window_id_ = WindowId()).empty(); }, 20s));
+        ASSERT_TRUE(WaitUntil([&] { return !(window_id_ = WindowId()).empty(); }, kPatience));
         Xdotool("windowfocus --sync " + window_id_);
     }
 
@@ -247,17 +269,22 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
     Xdotool("key 28");  // the key of T, which is alef on the Hebrew layout
     ASSERT_EQ(Shell("setxkbmap -layout us"), 0);
     Xdotool("key --delay 30 Return c Return 1 1 2 Return 9 Return");
-    ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(stopped.trace.size()); }, 30s))
+    ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(stopped.trace.size()); }, kPatience))
         << "the window took " << LineCount(trace) << " of " << stopped.trace.size() << " events";
-    std::this_thread::sleep_for(500ms);  // the correction screen is drawn and presented
 
-    // The window shows the headless screen of the same moment, twice the size.
+    // The window shows the headless screen of the same moment, twice the size, once it has drawn
+    // and presented it.
     const std::string shot = window_dir.file("shot.ppm");
-    ASSERT_EQ(Shell("import -window " + window_id_ + " -depth 8 " + shot), 0);
-    const Picture picture = ReadPpm(shot);
-    ASSERT_EQ(picture.width, 640);
-    ASSERT_EQ(picture.height, 400);
-    const int wrong = PixelsUnlikeTwiceTheScreen(picture, correction);
+    int wrong = -1;
+    WaitUntil(
+        [&] {
+            const Picture picture = Shell("import -window " + window_id_ + " -depth 8 " + shot) == 0 ? ReadPpm(shot)
+                                                                                                   : Picture{};
+            wrong = picture.width == 640 && picture.height == 400 ? PixelsUnlikeTwiceTheScreen(picture, correction)
+                                                                  : -1;
+            return wrong == 0;
+        },
+        kPatience);
     EXPECT_EQ(wrong, 0) << "pixels of the window unlike the headless screen; the window is kept as " << TEST_OUTPUT_DIR
                         << "/window-shot.ppm";
     if (wrong != 0) {
@@ -268,7 +295,7 @@ TEST_F(WindowTest, ALessonTypedIntoTheWindowGoesAsTheSameKeysHeadless) {
     // Part two: the correction's key, two right answers, a cursor key at the chapter menu (its
     // zero leaves the subject, its scan code ends the report), the end.
     Xdotool("key --delay 30 Return 1 1 4 Return 1 1 5 Return Down 6 space space");
-    EXPECT_EQ(TutorEnds(30s), 0);
+    EXPECT_EQ(TutorEnds(kPatience), 0);
     EXPECT_EQ(ReadFile(window_dir.file("window-out")), "No error");
     EXPECT_EQ(ReadBytes(window_dir.file("grades")), ReadBytes(headless_dir.file("grades")));
     const std::vector<std::string> window_trace = Lines(trace);
@@ -290,7 +317,7 @@ TEST_F(WindowTest, AltAndADecimalCodeOnTheKeypadTypeThatCode) {
     Xdotool("key --delay 30 space space space");
     Xdotool("keydown Alt_L key --delay 30 KP_2 KP_3 KP_9 keyup Alt_L");
     Xdotool("key --delay 30 space space");
-    EXPECT_EQ(TutorEnds(20s), 0);
+    EXPECT_EQ(TutorEnds(kPatience), 0);
     const std::vector<std::string> events = Lines(dir_.file("trace"));
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(events[3], "key 239");
@@ -346,7 +373,7 @@ TEST_F(WindowTest, ThePiSignIsTypedWithAltPOnEveryLayoutAndAsThePiOfTheKeyboard)
     // A character the layout lacks: xdotool gives a spare key its symbol and presses that.
     ASSERT_EQ(Shell("LC_ALL=C.UTF-8 xdotool type \xCF\x80"), 0);
     Xdotool("key --delay 30 Return 5 space 6 space space");
-    EXPECT_EQ(TutorEnds(30s), 0);
+    EXPECT_EQ(TutorEnds(kPatience), 0);
 
     // Each way typed the one code, nothing more: Alt+P not its letter too, nor π twice.
     const std::vector<std::string> events = Lines(trace);
@@ -360,9 +387,9 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
     ASSERT_NO_FATAL_FAILURE(OpenOnFixtureCourse());
     // Past the title, the grades file is made; then the program is told to stop.
     Xdotool("key space");
-    ASSERT_TRUE(WaitUntil([&] { return LineCount(dir_.file("trace")) == 1; }, 10s));
+    ASSERT_TRUE(WaitUntil([&] { return LineCount(dir_.file("trace")) == 1; }, kPatience));
     ::kill(tutor_, SIGTERM);
-    EXPECT_EQ(TutorEnds(10s), 130);
+    EXPECT_EQ(TutorEnds(kPatience), 130);
     EXPECT_EQ(ReadFile(dir_.file("out")), "No error");
     EXPECT_EQ(ReadBytes(dir_.file("grades")), std::vector<std::uint8_t>(60, 0xFF))
         << "what start-up made, nothing more";
@@ -395,12 +422,12 @@ TEST_F(WindowTest, AWindowWhoseDisplayGoesAwayEndsAtOnceAsAClosedOneDoes) {
         const std::string trace = window_dir.file("trace");
         const std::string out = window_dir.file("out");
         ASSERT_NO_FATAL_FAILURE(OpenTutor(window_dir.path(), {"--keys", "keys", "--trace", trace}, out));
-        ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(headless.trace.size()); }, 20s));
+        ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(headless.trace.size()); }, kPatience));
         if (c.display_goes)
             KillDisplay();
         else
             ::kill(tutor_, SIGTERM);
-        EXPECT_EQ(TutorEnds(5s), 130);
+        EXPECT_EQ(TutorEnds(kPatience), 130);
         EXPECT_EQ(ReadFile(out), "No error");
         EXPECT_EQ(ReadFile(out + ".err"), c.display_goes ? "tutor: the window's display " + display_ +
                                                                " went away; the program ends as when its window "
@@ -448,26 +475,24 @@ TEST_F(WindowTest, AltEnterTwiceWithoutAWindowManagerGivesTheSameWindowBack) {
         return options;
     }());
     const Screen screen = LoadScreen(title.screens + "/" + ScreenNames(title).front());
-    ASSERT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) == 0; }, 10s));
+    ASSERT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) == 0; }, kPatience));
     const Geometry before = WindowGeometry();
     ASSERT_EQ(before.width, 640);
 
     // Each switch is made at the title's key wait; then the window shows the title as before,
     // at its own size and place.
-    Xdotool("key alt+Return");
-    std::this_thread::sleep_for(300ms);
-    Xdotool("key alt+Return");
+    Xdotool("key alt+Return alt+Return");
     const bool same = WaitUntil(
         [&] {
             const Picture picture = WindowPicture();
             return picture.width == 640 && picture.height == 400 && PixelsUnlikeTwiceTheScreen(picture, screen) == 0;
         },
-        10s);
+        kPatience);
     EXPECT_TRUE(same) << "the window does not show the title screen at its size as before the switches";
     EXPECT_EQ(WindowGeometry(), before);
     // And it still takes keys: the title's key shows the introduction.
     Xdotool("key space");
-    EXPECT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) != 0; }, 10s));
+    EXPECT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) != 0; }, kPatience));
 }
 
 // A desktop of 1280 x 1024, whose usable area the tests set as a window manager does, with the
@@ -503,6 +528,57 @@ TEST_F(LargeDesktopTest, TheAutomaticScaleFitsTheWindowAndItsFrameIntoTheUsableA
         EXPECT_EQ(WindowGeometry(), c.expected);
         ASSERT_NO_FATAL_FAILURE(CloseTutor());
     }
+}
+
+// A laptop's screen of 1366 x 768 under a window manager (fvwm) that frames every window with
+// 20 px on each side and no title bar: more below than the room left for a title bar and thin
+// borders before the frame is known.
+class LaptopUnderAWindowManagerTest : public WindowTest {
+protected:
+    const char* ScreenSize() const override { return "1366x768x24"; }
+    void TearDown() override {
+        if (window_manager_ > 0) {
+            ::kill(window_manager_, SIGTERM);
+            ::waitpid(window_manager_, nullptr, 0);
+        }
+        WindowTest::TearDown();
+    }
+    pid_t window_manager_ = -1;
+};
+
+TEST_F(LaptopUnderAWindowManagerTest, TheWindowAndItsFrameStandWhollyOnTheScreen) {
+    if (Shell("command -v fvwm >/dev/null && command -v xprop >/dev/null") != 0)
+        GTEST_SKIP() << "fvwm or xprop is missing (scripts/install-deps --tests installs them)";
+    const std::string config = dir_.file("fvwm.conf");
+    std::ofstream(config) << "Style * !Title, BorderWidth 20, HandleWidth 20\n";
+    window_manager_ = Spawn({"fvwm", "-f", config}, dir_.file("fvwm.out"));
+    ASSERT_GT(window_manager_, 0);
+    ASSERT_TRUE(WaitUntil([] { return Shell("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0; }, kPatience))
+        << "fvwm did not start";
+    FixtureCourse().WriteTo(dir_.path());
+    ASSERT_NO_FATAL_FAILURE(OpenTutor(dir_.path(), {}, dir_.file("out")));
+
+    struct Frame {
+        int left = -1, right = -1, top = -1, bottom = -1;
+    };
+    const auto frame = [&] {
+        Frame f;
+        const std::string line = OutputOf("xprop -id " + window_id_ + " _NET_FRAME_EXTENTS");
+        std::sscanf(line.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &f.left, &f.right, &f.top, &f.bottom);
+        return f;
+    };
+    const auto on_the_screen = [&] {
+        const Geometry g = WindowGeometry();
+        const Frame f = frame();
+        return f.left >= 0 && g.x - f.left >= 0 && g.y - f.top >= 0 && g.x + g.width + f.right <= 1366 &&
+               g.y + g.height + f.bottom <= 768;
+    };
+    const bool fits = WaitUntil(on_the_screen, kPatience);
+    const Frame f = frame();
+    EXPECT_TRUE(fits) << "the window " << WindowGeometry() << " with its frame of " << f.left << ", " << f.right
+                      << ", " << f.top << ", " << f.bottom << " px (left, right, top, bottom) leaves the screen";
+    // The largest scale whose window and frame fit, 3 (760 px high with the frame), centred.
+    EXPECT_EQ(WindowGeometry(), (Geometry{203, 24, 960, 720}));
 }
 
 }  // namespace

@@ -494,6 +494,7 @@ private:
 std::vector<MisjudgedReply> MisjudgedReplies(std::string_view stored) { return Finder(stored).Find(); }
 
 bool SameValue(std::string_view a, std::string_view b) { return Compare(a, b) == Sameness::kSame; }
+bool DifferentValue(std::string_view a, std::string_view b) { return Compare(a, b) == Sameness::kDifferent; }
 
 ReplyJudgement JudgeReply(std::string_view expected, std::string_view reply) {
     using Outcome = ReplyJudgement::Outcome;

@@ -29,8 +29,10 @@ struct MisjudgedReply {
 // this reading knows (words, a set of signs of its own).
 std::vector<MisjudgedReply> MisjudgedReplies(std::string_view stored);
 
-// Whether two stored answers mean the same (false when either cannot be read).
+// Whether two stored answers mean the same, and whether they mean otherwise (both false when either
+// cannot be read).
 bool SameValue(std::string_view a, std::string_view b);
+bool DifferentValue(std::string_view a, std::string_view b);
 
 // A reply judged as the tutor judges it, by its own comparison: the command test at the first try,
 // then the normal forms compared.

@@ -10,6 +10,7 @@
 #include "gradebook/grade_tables.h"
 #include "menu_table_file.h"
 #include "screen/screen_places.h"
+#include "system/name_in_any_case.h"
 #include "system/whole_file.h"
 #include "text_checks.h"
 
@@ -205,8 +206,9 @@ bool ReadBuiltCourse(const std::string& dir, CourseFiles& files, Diagnostics& d)
     for (int s = 1; s <= tutor::kCourseSubjects; ++s) names.push_back(tutor::QuestionBankFile(s).text);
     bool any = false;
     for (const std::string& name : names) {
+        std::string two;
         struct stat st {};
-        any = any || ::stat((dir + "/" + name).c_str(), &st) == 0;
+        any = any || ::stat(tutor::PathInAnyCase(dir, name, two).c_str(), &st) == 0 || !two.empty();
     }
     if (!any) {
         d.Found(dir, true,
@@ -216,9 +218,13 @@ bool ReadBuiltCourse(const std::string& dir, CourseFiles& files, Diagnostics& d)
     }
     bool ok = true;
     auto read = [&](const std::string& name, cf::Bytes& bytes) {
-        const std::string path = dir + "/" + name;
+        std::string two;
+        const std::string path = tutor::PathInAnyCase(dir, name, two);
         std::string text;
-        if (const std::string why = tutor::ReadDiskFile(path, text); !why.empty()) {
+        if (!two.empty()) {
+            d.Found(path, true, "cannot read the file: " + two);
+            ok = false;
+        } else if (const std::string why = tutor::ReadDiskFile(path, text); !why.empty()) {
             d.Found(path, true, "cannot read the file: " + why + ". Build the course into the folder again");
             ok = false;
         }

@@ -19,6 +19,7 @@ struct Command {
 Command AddBuildCommand(CLI::App& app);
 Command AddCheckCommand(CLI::App& app);
 Command AddDumpCommand(CLI::App& app);
+Command AddImportCommand(CLI::App& app);
 Command AddPng2PicCommand(CLI::App& app);
 Command AddPic2PngCommand(CLI::App& app);
 Command AddGradesCommand(CLI::App& app);

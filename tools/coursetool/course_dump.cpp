@@ -14,6 +14,7 @@
 #include "picture_convert.h"
 #include "screen/picture.h"
 #include "screen_text_layout.h"
+#include "system/name_in_any_case.h"
 #include "system/whole_file.h"
 
 namespace coursetool {
@@ -85,8 +86,9 @@ bool DumpPictures(const std::string& dir, const std::string& source_file, std::o
     for (std::string_view name_view : tutor::kCoursePictureNames) {
         const std::string name(name_view);
         const std::string pic = name + std::string(tutor::kPictureExtension);
-        std::string bytes;
-        if (const std::string why = tutor::ReadDiskFile(dir + "/" + pic, bytes); !why.empty()) {
+        std::string bytes, two;
+        const std::string path = tutor::PathInAnyCase(dir, pic, two);
+        if (const std::string why = two.empty() ? tutor::ReadDiskFile(path, bytes) : two; !why.empty()) {
             notes << "# " << pic << " cannot be read (" << why << "): the bundled picture stands in.\n";
             continue;
         }
@@ -110,13 +112,15 @@ bool DumpPictures(const std::string& dir, const std::string& source_file, std::o
 
 }  // namespace
 
-bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem, const std::string& source_file) {
+bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem, const std::string& source_file,
+                const std::string& origin) {
     MenuTable menus;
     problem = ReadMenuTable(dir, menus);
     if (!problem.empty()) return false;
 
     std::ostringstream out;
-    out << "# The course in " << dir << ", as its files hold it. The menu items carry their numbers.\n";
+    out << "# The course in " << (origin.empty() ? dir : origin)
+        << ", as its files hold it. The menu items carry their numbers.\n";
     out << "numbered = false\n";
     const tutor::MenuRecord& subjects = menus[tutor::kSubjectMenuRecord - 1];
     out << "title = " << SourceLine(Bytes(subjects.Title), kMenuTitleWidth) << "\n";
@@ -135,9 +139,10 @@ bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem,
         const int chapters = m - 1 < 0 ? 0 : (m - 1 > tutor::kChapterGrades ? tutor::kChapterGrades : m - 1);
 
         std::string bank;
-        const std::string bank_name = dir + "/" + tutor::QuestionBankFile(s).text;
+        std::string two;
+        const std::string bank_name = tutor::PathInAnyCase(dir, tutor::QuestionBankFile(s).text, two);
         if (chapters > 0) {
-            const std::string why = tutor::ReadDiskFile(bank_name, bank);
+            const std::string why = two.empty() ? tutor::ReadDiskFile(bank_name, bank) : two;
             if (!why.empty()) {
                 problem = bank_name + " cannot be read: " + why;
                 return false;

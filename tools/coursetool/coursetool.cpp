@@ -1,4 +1,4 @@
-// coursetool: builds, checks and dumps courses; converts pictures.
+// coursetool: builds, checks, dumps and imports courses; converts pictures.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -8,12 +8,13 @@
 #include "commands.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Builds, checks and dumps the tutor's courses, and converts its pictures."};
+    CLI::App app{"Builds, checks, dumps and imports the tutor's courses, and converts its pictures."};
     app.require_subcommand(1);
     const std::vector<coursetool::Command> commands = {
-        coursetool::AddBuildCommand(app),   coursetool::AddCheckCommand(app),   coursetool::AddDumpCommand(app),
-        coursetool::AddPng2PicCommand(app), coursetool::AddPic2PngCommand(app), coursetool::AddGradesCommand(app),
-        coursetool::AddPreviewCommand(app), coursetool::AddSheetCommand(app),   coursetool::AddTryCommand(app),
+        coursetool::AddBuildCommand(app),  coursetool::AddCheckCommand(app),   coursetool::AddDumpCommand(app),
+        coursetool::AddImportCommand(app), coursetool::AddPng2PicCommand(app), coursetool::AddPic2PngCommand(app),
+        coursetool::AddGradesCommand(app), coursetool::AddPreviewCommand(app), coursetool::AddSheetCommand(app),
+        coursetool::AddTryCommand(app),
     };
     app.set_version_flag("--version", std::string("coursetool ") + TUTOR_VERSION);
     if (argc > 1 && argv[1][0] != '-') {

@@ -7,6 +7,7 @@
 #include "gradebook/grade_tables.h"
 #include "menu_table_file.h"
 #include "screen_text_layout.h"
+#include "system/name_in_any_case.h"
 #include "system/whole_file.h"
 
 namespace coursetool {
@@ -14,8 +15,9 @@ namespace {
 
 // The grades file, missing or of any length, as the tutor reads it.
 tutor::GradeTable ReadGrades(const std::string& dir) {
-    std::string bytes;
-    if (!tutor::ReadDiskFile(dir + "/" + tutor::kGradesFile, bytes).empty()) bytes.clear();
+    std::string bytes, two;
+    const std::string path = tutor::PathInAnyCase(dir, tutor::kGradesFile, two);
+    if (!two.empty() || !tutor::ReadDiskFile(path, bytes).empty()) bytes.clear();
     tutor::GradeTable table;
     tutor::GradesFromFileStart(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<long>(bytes.size()),
                                table);

@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "system/name_in_any_case.h"
 #include "system/whole_file.h"
 
 namespace coursetool {
 
 std::string ReadMenuTable(const std::string& dir, MenuTable& menus) {
-    const std::string name = dir + "/" + tutor::kMenuTableFile;
+    std::string two;
+    const std::string name = tutor::PathInAnyCase(dir, tutor::kMenuTableFile, two);
+    if (!two.empty()) return name + " cannot be read: " + two;
     std::string bytes;
     if (const std::string why = tutor::ReadDiskFile(name, bytes); !why.empty()) return name + " cannot be read: " + why;
     if (bytes.size() < sizeof menus)

@@ -20,6 +20,7 @@
 #include "lesson/main_program.h"
 #include "lesson/tutor_state.h"
 #include "system/file_kind.h"
+#include "system/name_in_any_case.h"
 #include "system/record_file.h"
 #include "system/whole_file.h"
 
@@ -142,7 +143,10 @@ public:
         dir_ = MakeTemporaryFolder();
         if (dir_.empty()) return "cannot make a temporary folder";
         for (const std::string& name : CourseFileNames()) {
-            const std::string problem = CopyCourseFile(fs::path(course_dir) / name, fs::path(dir_) / name);
+            std::string two;
+            const std::string from = tutor::PathInAnyCase(course_dir, name, two);
+            if (!two.empty()) return "cannot copy " + from + ": " + two;
+            const std::string problem = CopyCourseFile(from, fs::path(dir_) / name);
             if (!problem.empty()) return problem;
         }
         if (!grades.empty()) {

@@ -92,6 +92,11 @@ bool TryReply(const std::string& expected, const std::string& typed) {
     if (j.first_try == Outcome::kLeave || j.first_try == Outcome::kHint)
         std::printf(": at the first try it is the %s command; after the hint it is %s",
                     j.first_try == Outcome::kLeave ? "leave" : "hint", j.taken_after_hint ? "taken" : "refused");
+    // What the reply means, read as a pupil means it, where the comparison misjudges it.
+    if (j.taken_after_hint && DifferentValue(reply, expected))
+        std::printf(" (though it means another value than the expected answer)");
+    if (!j.taken_after_hint && SameValue(reply, expected))
+        std::printf(" (though it means the same as the expected answer)");
     std::printf("\n");
     return j.first_try == Outcome::kTaken;
 }

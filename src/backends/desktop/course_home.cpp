@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "system/name_if_free.h"
+#include "system/name_in_any_case.h"
 #include "system/whole_file.h"
 
 namespace tutor {
@@ -151,9 +152,8 @@ std::string FillCourseHome(const std::string& bundled, const std::string& home) 
     if (!ListFolder(bundled, names)) return Reason("cannot read the bundled course " + bundled, errno);
     for (const std::string& name : names) {
         if (IsGradeBook(name) || !IsPlainFile(bundled + "/" + name)) continue;
-        struct stat st;
-        if (::lstat((home + "/" + name).c_str(), &st) == 0) continue;  // the pupil's, as it stands
-        if (errno != ENOENT) return Reason("cannot look at " + home + "/" + name, errno);
+        // The pupil's, as it stands, in whatever case its name is written.
+        if (FindName(home, name).kind != FoundName::kNone) continue;
         const std::string problem = CopyIn(bundled, home, name);
         if (!problem.empty()) return problem;
     }

@@ -154,20 +154,39 @@ WindowPlatform::WindowPlatform(WindowOptions options)
 
 WindowPlatform::~WindowPlatform() { CloseGraphics(); }
 
-// Once the window manager has framed the window, a scale chosen with the assumed frame is chosen
-// again with the real one.
-void WindowPlatform::FitToDesktop(const SDL_Rect& usable) {
+// The window is opened with room for an assumed frame. Once the window manager has framed it
+// and said how large the frame is (it may say so only after the window is shown), the window is
+// placed once more where that frame fits the usable area, centred, and the automatic scale is
+// chosen again with it: a window of the same size may still stand too low for a frame thicker
+// below than assumed. This is done once, so that a window the pupil moved stays where it is.
+void WindowPlatform::FitToFrame() {
+    if (fitted_to_frame_ || window_ == nullptr) return;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
     WindowFrame frame;
     if (!KnownFrame(window_, frame)) return;
-    const int width = kWidth * FittingScale(usable, frame, options_.aspect);
+    fitted_to_frame_ = true;
+    const SDL_Rect usable{usable_.x, usable_.y, usable_.w, usable_.h};
+    const int width = kWidth * (options_.scale > 0 ? options_.scale : FittingScale(usable, frame, options_.aspect));
     const int height = ShownHeight(width, options_.aspect);
-    int now_w = 0, now_h = 0;
-    SDL_GetWindowSize(window_, &now_w, &now_h);
-    if (now_w == width && now_h == height) return;
     const SDL_Point place = CentredPlace(usable, frame, width, height);
-    SDL_SetWindowSize(window_, width, height);
-    SDL_SetWindowPosition(window_, place.x, place.y);
+    Place now;
+    SDL_GetWindowSize(window_, &now.w, &now.h);
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    if (now.w != width || now.h != height) SDL_SetWindowSize(window_, width, height);
+    if (now.x != place.x || now.y != place.y) MoveTo(place);
     windowed_ = Place{place.x, place.y, width, height};
+}
+
+// Puts the window's top-left corner, its frame left out, at `place`. SDL asks the window manager
+// for the place of the frame's corner, the window's less the frame; some window managers take
+// the place asked for as the window's own, and the window stands a frame's width too far up and
+// left: it is asked again that much further, once. SDL waits for the window manager's answer.
+void WindowPlatform::MoveTo(const SDL_Point& place) {
+    SDL_SetWindowPosition(window_, place.x, place.y);
+    SDL_Point now{};
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    if (now.x != place.x || now.y != place.y)
+        SDL_SetWindowPosition(window_, 2 * place.x - now.x, 2 * place.y - now.y);
 }
 
 int WindowPlatform::OpenGraphics() {
@@ -196,6 +215,7 @@ int WindowPlatform::OpenGraphics() {
     }
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
+    usable_ = Place{usable.x, usable.y, usable.w, usable.h};
     const int scale = options_.scale > 0 ? options_.scale : FittingScale(usable, kAssumedFrame, options_.aspect);
     const int width = kWidth * scale;
     const int height = ShownHeight(width, options_.aspect);
@@ -204,7 +224,8 @@ int WindowPlatform::OpenGraphics() {
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(WindowTitle().c_str(), place.x, place.y, width, height, flags);
     windowed_ = Place{place.x, place.y, width, height};
-    if (window_ != nullptr && options_.scale <= 0 && !options_.fullscreen) FitToDesktop(usable);
+    fitted_to_frame_ = false;
+    FitToFrame();
     if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ != nullptr)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
@@ -275,6 +296,7 @@ void WindowPlatform::Redraw() {
 
 void WindowPlatform::Present(const Framebuffer& frame, WaitKind kind) {
     log_.Waiting(frame, kind);
+    FitToFrame();
     // Each wait shows the frame as it stands; an unchanged frame is not presented again.
     if (shown_valid_ && std::memcmp(shown_.pixels, frame.pixels, sizeof frame.pixels) == 0) return;
     shown_ = frame;
@@ -302,6 +324,7 @@ void WindowPlatform::Handle(const SDL_Event& event) {
             Exit(kClosedStatus);
             return;
         case SDL_WINDOWEVENT:
+            FitToFrame();
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Redraw();
             return;

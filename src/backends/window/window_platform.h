@@ -14,6 +14,7 @@
 #include "system/platform.h"
 
 struct SDL_Window;
+struct SDL_Point;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -50,7 +51,8 @@ public:
 private:
     // There is no window to be had: why, and how to play without one.
     void NoWindow(const std::string& why);
-    void FitToDesktop(const SDL_Rect& usable);
+    void FitToFrame();
+    void MoveTo(const SDL_Point& place);
     void SwitchFullScreen();
     void Handle(const SDL_Event& event);
     void Redraw();
@@ -69,6 +71,8 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
     };
     Place windowed_;  // the window's place and size out of full screen
+    Place usable_ = {0, 0, 1024, 768};  // the desktop's usable area, panels left out
+    bool fitted_to_frame_ = false;  // placed for the frame the window manager drew
     Framebuffer shown_ = {};
     bool shown_valid_ = false;
     KeyTranslator keyboard_;

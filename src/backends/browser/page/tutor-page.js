@@ -497,13 +497,15 @@
   }
 
   async function loadCourse(fileList) {
+    // Each of the ten is found under its name in any case (F_TAB.DAT, Ftx1.Que), as old disks and
+    // archives hold them, and stored under the name the tutor gives it.
     const found = new Map();
-    const twice = new Set();
+    const given = new Map();  // the names each came under, for a file that came twice
     const take = (path, bytes) => {
       const name = path.split(/[\\/]/).pop().toLowerCase();
       if (!COURSE_FILES.includes(name)) return;
-      if (found.has(name)) twice.add(name);
       found.set(name, bytes);
+      given.set(name, [...(given.get(name) || []), path]);
     };
     let courseName = '';
     for (const file of fileList) {
@@ -529,8 +531,9 @@
       note('notWhole', { names: missing.join(', '), count: missing.length });
       return;
     }
-    if (twice.size) {
-      note('twice', { names: [...twice].join(', ') });
+    const twice = [...given.values()].filter(paths => paths.length > 1);
+    if (twice.length) {
+      note('twice', { names: twice.map(paths => paths.join(', ')).join('; ') });
       return;
     }
     // A new course begins a new grade book.
