@@ -275,12 +275,14 @@ def triangle_angle(q):
 
 
 def projection_length(q):
-    given = dict(zip("uv", numbers_only(q, r"נתונים הווקטורים u = " + VECTOR + r" ו-v = " + VECTOR + r"\.")))
-    projected, onto = strings(q, r"חשבו את אורך ההיטל של ([uv]) על ([uv])\. כתבו שבר מצומצם\.")
-    if projected == onto:
-        raise CheckFailed("a vector projected on itself")
+    """The length of a segment's projection on a line through two of the given points."""
+    q.grab(r"נתונות הנקודות A" + VECTOR + r", B" + VECTOR + r" ו-C" + VECTOR + r"\. ")
+    segment, line_ = strings(q, r"חשבו את אורך ההיטל של הקטע ([A-C]{2}) על הישר ([A-C]{2})\. כתבו שבר מצומצם\.")
+    given = points(q)
+    a = sub(given[segment[1]], given[segment[0]])
+    b = sub(given[line_[1]], given[line_[0]])
     # The projection of a on b is |a|·|cos(α)| = |a·b|/|b| long.
-    return fmt_num(abs(dot(given[projected], given[onto])) / length(given[onto], "|%s|" % onto))
+    return fmt_num(abs(dot(a, b)) / length(b, "|%s|" % line_))
 
 
 def length_from_angle(q):
