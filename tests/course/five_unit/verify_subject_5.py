@@ -249,11 +249,6 @@ def de_moivre_number(q):
     return fmt_num(real_number(numeric(formula), formula))
 
 
-def de_moivre_a_plus_bi(q):
-    formula, = q.grab(r"חשבו בעזרת משפט דה-מואבר את `([^`]+)`\. " + A_PLUS_BI, marked=True)
-    return fmt_a_plus_bi(numeric(formula))
-
-
 KINDS = {
     "ממשי חיובי": lambda z: abs(z.imag) < TOLERANCE and z.real > TOLERANCE,
     "ממשי שלילי": lambda z: abs(z.imag) < TOLERANCE and z.real < -TOLERANCE,
@@ -478,7 +473,7 @@ CHAPTERS = [
     ("פעולות במספרים מרוכבים",
      [value_a_plus_bi, value_of_given, with_conjugate, plus_modulus, parameter_for_kind]),
     ("הצגה קוטבית ומשפט דה-מואבר",
-     [polar_of_given, de_moivre_number, polar_of_expression, smallest_power, de_moivre_a_plus_bi]),
+     [polar_of_given, de_moivre_number, polar_of_expression, smallest_power, de_moivre_number]),
     ("משוואות במספרים מרוכבים",
      [quadratic_root, real_coefficients, root_of_unity_value, quadratic_root, root_arguments]),
     ("אינדוקציה מתמטית",
