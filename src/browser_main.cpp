@@ -7,8 +7,10 @@
 #include "dialogue/answer_line.h"
 #include "dialogue/ask_question.h"
 #include "lesson/chapter_run.h"
+#include "gradebook/grade_history.h"
 #include "lesson/main_program.h"
 #include "system/platform.h"
+#include "system/whole_file.h"
 
 // The page mounts its storage, reads it in, and changes into the folder of the course in use
 // (page/tutor-page.js).
@@ -68,6 +70,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tutor_answer_command(int letter) {
     codes += static_cast<char>(letter);
     codes += static_cast<char>(tutor::kEnterKey);
     return g_platform.Type(codes);
+}
+
+// The page is closed or hidden: the grade book is kept as leaving the subject would keep it. The
+// number of files changed; the page then brings its storage up to date.
+extern "C" EMSCRIPTEN_KEEPALIVE int tutor_closing() { return g_platform.SaveForClosing(); }
+
+// The grade history of the course in use, for the page's chart: a line for each save, its date and
+// time, then the grades of subjects 1-5 (empty for none), comma-separated. Lines that are no save
+// are left out.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tutor_grade_history() {
+    static std::string saves;
+    saves.clear();
+    std::string text;
+    if (!tutor::ReadWholeFile(tutor::kGradeHistoryFile, text)) return "";
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        tutor::HistoryEntry save;
+        if (tutor::ParseGradeHistoryLine(std::string_view(text).substr(at, end - at), save)) {
+            saves += save.saved;
+            for (int s = 1; s <= tutor::kHistorySubjects; ++s) {
+                const int grade = save.grades.at(s, 0);
+                saves += ',' + (tutor::IsGrade(grade) ? std::to_string(grade) : std::string());
+            }
+            saves += '\n';
+        }
+        at = end + 1;
+    }
+    return saves.c_str();
 }
 
 int main() {

@@ -102,7 +102,8 @@ void ParseCommandLine(int argc, char** argv, const std::vector<std::string>& cou
         app.add_option(
                "--course", line.course,
                "play the bundled course NAME in the pupil's own folder of it, $XDG_DATA_HOME/tutor/NAME or\n"
-               "~/.local/share/tutor/NAME, where its files are copied at the first start; then as -C that folder")
+               "~/.local/share/tutor/NAME, where its files are copied at the first start and refreshed when the\n"
+               "installed course changes (a file changed there is kept); then as -C that folder")
             ->option_text("NAME");
     app.add_flag("--headless", line.headless, "no window: keys come only from --keys, pauses take no real time");
     app.add_option("--keys", line.keys_file, "read keys from a key script (UTF-8, one key per character)")
@@ -151,13 +152,20 @@ std::string CourseFolder(const std::string& name, const std::string& courses_fol
         UsageError("there is no bundled course \"" + name + "\"; the bundled courses: " + Listed(courses));
     }
     const std::string home = tutor::CourseHome(name, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    tutor::CourseHomeChanges changes;
     const std::string problem = home.empty() ? "no folder for the pupil's files: neither XDG_DATA_HOME nor HOME is an "
                                                "absolute path"
-                                             : tutor::FillCourseHome(courses_folder + "/" + name, home);
+                                             : tutor::FillCourseHome(courses_folder + "/" + name, home, changes);
     if (!problem.empty()) {
         std::fprintf(stderr, "tutor: --course %s: %s\n", name.c_str(), problem.c_str());
         std::exit(kCannotCreate);
     }
+    if (!changes.refreshed.empty())
+        std::fprintf(stderr, "tutor: --course %s: refreshed from the installed course in %s: %s\n", name.c_str(),
+                     home.c_str(), Listed(changes.refreshed).c_str());
+    if (!changes.kept.empty())
+        std::fprintf(stderr, "tutor: --course %s: kept as they stand in %s, not as they were copied: %s\n",
+                     name.c_str(), home.c_str(), Listed(changes.kept).c_str());
     return home;
 }
 

@@ -20,6 +20,11 @@ constexpr int kTitleWidth = 37;  // the title at x = 20
 constexpr int kLineWidth = 32;   // question and solution lines at x = 30
 constexpr int kHintWidth = 32;   // the hint at x = 10, its label after it
 
+// A picture's rows are as wide as the engine draws them; the drawings below stand in that width.
+constexpr int kRowWidth = tutor::kPictureRowWidth;
+constexpr int kRight = kRowWidth - 1;
+constexpr int kMiddle = kRowWidth / 2;
+
 std::string Rtl(const std::string& logical, int width) { return cf::VisualRightToLeft(logical, width); }
 std::string Ltr(const std::string& text, int width) { return cf::RightAligned(text, width); }
 
@@ -30,7 +35,7 @@ Rows Canvas(int height) { return Rows(static_cast<std::size_t>(height), cf::Pict
 void Fill(Rows& rows, int x1, int y1, int x2, int y2, std::uint8_t colour) {
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            if (y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < tutor::kPictureRowWidth)
+            if (y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < kRowWidth)
                 rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = colour;
 }
 
@@ -43,13 +48,14 @@ void Disc(Rows& rows, int cx, int cy, int r, std::uint8_t colour) {
 // The title: a sun over three bands, framed.
 Rows TitlePicture() {
     Rows rows = Canvas(160);
-    Fill(rows, 0, 0, 197, 1, 3);
-    Fill(rows, 0, 158, 197, 159, 3);
+    Fill(rows, 0, 0, kRight, 1, 3);
+    Fill(rows, 0, 158, kRight, 159, 3);
     Fill(rows, 0, 0, 1, 159, 3);
-    Fill(rows, 196, 0, 197, 159, 3);
-    Disc(rows, 99, 60, 34, 3);
-    Disc(rows, 99, 60, 26, 2);
-    for (int band = 0; band < 3; ++band) Fill(rows, 12 + band * 8, 110 + band * 12, 185 - band * 8, 115 + band * 12, 1);
+    Fill(rows, kRight - 1, 0, kRight, 159, 3);
+    Disc(rows, kMiddle, 60, 34, 3);
+    Disc(rows, kMiddle, 60, 26, 2);
+    for (int band = 0; band < 3; ++band)
+        Fill(rows, 12 + band * 8, 110 + band * 12, kRight - 12 - band * 8, 115 + band * 12, 1);
     return rows;
 }
 
@@ -57,11 +63,11 @@ Rows TitlePicture() {
 Rows MenuPicture() {
     Rows rows = Canvas(199);
     Disc(rows, 60, 150, 12, 3);
-    for (int x = 0; x < 198; ++x) {
+    for (int x = 0; x < kRowWidth; ++x) {
         const int top = 170 + static_cast<int>(12 * std::sin(x / 17.0));
         Fill(rows, x, top, x, 196, 1);
     }
-    Fill(rows, 0, 198, 197, 198, 3);
+    Fill(rows, 0, 198, kRight, 198, 3);
     return rows;
 }
 
@@ -69,19 +75,19 @@ Rows MenuPicture() {
 // since the question screen shows it shifted.
 Rows PlainPicture() {
     Rows rows = Canvas(198);
-    Fill(rows, 0, 0, 197, 0, 1);
-    Fill(rows, 0, 197, 197, 197, 3);
+    Fill(rows, 0, 0, kRight, 0, 1);
+    Fill(rows, 0, 197, kRight, 197, 3);
     return rows;
 }
 
 // The end picture: a smiling face.
 Rows EndPicture() {
     Rows rows = Canvas(150);
-    Disc(rows, 99, 75, 60, 3);
-    Disc(rows, 77, 55, 8, 0);
-    Disc(rows, 121, 55, 8, 0);
-    for (int x = 70; x <= 128; ++x) {
-        const int y = 95 + static_cast<int>(std::sqrt(std::max(0.0, 900.0 - (x - 99) * (x - 99))) / 2.5);
+    Disc(rows, kMiddle, 75, 60, 3);
+    Disc(rows, kMiddle - 22, 55, 8, 0);
+    Disc(rows, kMiddle + 22, 55, 8, 0);
+    for (int x = kMiddle - 29; x <= kMiddle + 29; ++x) {
+        const int y = 95 + static_cast<int>(std::sqrt(std::max(0.0, 900.0 - (x - kMiddle) * (x - kMiddle))) / 2.5);
         Fill(rows, x, y, x, y + 3, 2);
     }
     return rows;

@@ -30,11 +30,13 @@ ScreenText<80> WithNumbers(const ScreenText<40>& line, std::initializer_list<int
 
 }  // namespace
 
-std::int16_t ChapterScore(std::int16_t correct, std::int16_t questions, std::int16_t hints) {
-    std::int16_t grade = static_cast<std::int16_t>(static_cast<std::int16_t>(correct * 100) / questions -
-                                                   static_cast<std::int16_t>(hints * 5));
-    if (grade < 0) grade = 0;
+std::int16_t ChapterGrade(std::int16_t correct, std::int16_t questions, std::int16_t hints) {
+    const auto grade = static_cast<std::int16_t>(static_cast<std::int16_t>(correct * 100) / questions -
+                                                 static_cast<std::int16_t>(hints * 5));
+    return grade < 0 ? std::int16_t{0} : grade;
+}
 
+void ShowChapterScore(std::int16_t correct, std::int16_t questions, std::int16_t grade) {
     ScreenText<47> blanks;
     for (int i = 0; i < 47; ++i) blanks.append(' ');
     outtextxy(6, 170, blanks);
@@ -43,6 +45,11 @@ std::int16_t ChapterScore(std::int16_t correct, std::int16_t questions, std::int
     outtextxy(110, 180, WithNumbers(kGradeLine, {grade}));
 
     PauseMs(1500);
+}
+
+std::int16_t ChapterScore(std::int16_t correct, std::int16_t questions, std::int16_t hints) {
+    const std::int16_t grade = ChapterGrade(correct, questions, hints);
+    ShowChapterScore(correct, questions, grade);
     return grade;
 }
 

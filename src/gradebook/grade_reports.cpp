@@ -48,6 +48,8 @@ void DrawTotal(int grade) {
 
 }  // namespace
 
+void FormSubjectGrade(std::int16_t s) { CurrentGrades.at(s, 0) = AverageGrade(s); }
+
 void DrawSubjectReport(std::int16_t s) {
     DrawHeading();
     for (int i = 1; i <= ReportRows(); ++i) DrawRow(kChapterRows, i, CurrentGrades.at(s, i), PreviousGrades.at(s, i));
@@ -60,7 +62,7 @@ void WaitForReturn() {
 }
 
 void ShowSubjectReport(std::int16_t s) {
-    CurrentGrades.at(s, 0) = AverageGrade(s);
+    FormSubjectGrade(s);
     DrawSubjectReport(s);
     SaveGrades();
     WaitForReturn();

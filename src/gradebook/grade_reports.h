@@ -6,6 +6,10 @@
 
 namespace tutor {
 
+// Forms the subject grade of s from its chapters of the present run, into CurrentGrades row s,
+// column 0: what leaving the subject does before its report is shown and the grade book saved.
+void FormSubjectGrade(std::int16_t s);
+
 // Lists the chapters of subject s (the chapter menu in CurrentMenu) with their grades and the
 // subject grade as CurrentGrades holds it.
 void DrawSubjectReport(std::int16_t s);

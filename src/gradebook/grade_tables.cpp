@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "gradebook/grade_history.h"
 #include "system/record_file.h"
 
 namespace tutor {
@@ -65,6 +66,8 @@ void SaveGrades() {
     WriteRecords(file, table, GradeTable::kCells);
     FlushToDisk(file);
     CloseFile(file);
+    // The record of progress keeps what was saved; a save that failed kept nothing.
+    if (!file.failed) AppendGradeHistory(CurrentGrades);
 }
 
 std::int16_t AverageGrade(std::int16_t n) {

@@ -65,7 +65,8 @@ void ClearCurrentGrades();
 void LoadGrades();
 
 // Writes the whole of CurrentGrades over the first 60 bytes of the existing file, in one write,
-// flushed to the disk before the file is closed. Bytes behind byte 59 stay.
+// flushed to the disk before the file is closed. Bytes behind byte 59 stay. A save that succeeds
+// is added to the grade history (gradebook/grade_history.h).
 void SaveGrades();
 
 // n > 0: the rounded mean of the chapter grades of subject n; n <= 0: of the subject grades.

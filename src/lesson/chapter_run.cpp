@@ -3,6 +3,7 @@
 #include "course/question_bank.h"
 #include "dialogue/ask_question.h"
 #include "gradebook/chapter_score.h"
+#include "lesson/closing_save.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
 #include "screen/screen_places.h"
@@ -45,8 +46,12 @@ std::int16_t RunChapter(std::int16_t subject, std::int16_t chapter) {
         PauseMs(1000);
         ++QuestionNo;
     }
-    if (going_on) return ChapterScore(CorrectCount, kQuestionsPerChapter, HintCount);
-    return 0;
+    if (!going_on) return 0;
+    // The grade counts from the moment it is formed: a stop while it is shown keeps it.
+    const std::int16_t grade = ChapterGrade(CorrectCount, kQuestionsPerChapter, HintCount);
+    ChapterGradeFormed(grade);
+    ShowChapterScore(CorrectCount, kQuestionsPerChapter, grade);
+    return grade;
 }
 
 void DrawQuestionFrame() {

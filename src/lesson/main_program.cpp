@@ -6,11 +6,13 @@
 #include "gradebook/grade_reports.h"
 #include "gradebook/grade_tables.h"
 #include "lesson/chapter_run.h"
+#include "lesson/closing_save.h"
 #include "lesson/introduction.h"
 #include "lesson/menu_screen.h"
 #include "screen/graphics_start.h"
 #include "screen/picture.h"
 #include "system/console.h"
+#include "system/platform.h"
 
 namespace tutor {
 namespace {
@@ -21,13 +23,19 @@ constexpr std::int16_t kSubjects = 5;
 // and the grade book written to its file.
 void RunSubject(std::int16_t s) {
     LoadMenu(s);
+    SubjectEntered(s);
     const std::int16_t n = CurrentMenu.ItemCount();
     std::int16_t c;
     do {
         c = ChooseFromMenu();
-        if (c >= 1 && c <= n - 1) CurrentGrades.at(s, c) = RunChapter(s, c);
+        if (c >= 1 && c <= n - 1) {
+            ChapterRunning(c);
+            CurrentGrades.at(s, c) = RunChapter(s, c);
+            ChapterRunning(0);
+        }
     } while (c >= 0 && c <= n - 1);
-    CurrentGrades.at(s, 0) = AverageGrade(s);
+    FormSubjectGrade(s);
+    SubjectLeft();
     DrawSubjectReport(s);
     SaveGrades();
     WaitForReturn();
@@ -36,6 +44,7 @@ void RunSubject(std::int16_t s) {
 }  // namespace
 
 int MainProgram() {
+    SetClosingSave(&SaveOnClosing);
     StartGraphics();
     ShowPicture(kTitlePicture, 0, -60, 0);
     WaitForKey();

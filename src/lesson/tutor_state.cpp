@@ -4,6 +4,7 @@
 #include "course/question_bank.h"
 #include "dialogue/answer_feedback.h"
 #include "gradebook/grade_tables.h"
+#include "lesson/closing_save.h"
 #include "screen/graphics.h"
 #include "screen/picture.h"
 #include "system/record_file.h"
@@ -19,6 +20,7 @@ void ResetTutorState() {
     ResetRandomState();
     PreviousGrades = GradeTable{};
     CurrentGrades = GradeTable{};
+    ResetClosingSave();
 }
 
 }  // namespace tutor

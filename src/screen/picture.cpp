@@ -58,7 +58,7 @@ void ShowPicture(std::string_view name, int background, int dx, int dy) {
 void DrawPicture(std::string_view file_name, int dx, int dy) {
     g_decoder = Decoder{};
     RecordFile file;
-    AssignFile(file, file_name, kPictureRecordSize);
+    AssignCourseFile(file, file_name, kPictureRecordSize);
     ResetFile(file);
     Check(file.name, "open");
     long records = FileSizeInRecords(file);

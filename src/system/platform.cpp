@@ -1,6 +1,7 @@
 #include "system/platform.h"
 
 #include <cstdlib>
+#include <ctime>
 
 namespace tutor {
 namespace {
@@ -24,6 +25,8 @@ public:
 
 NoPlatform g_no_platform;
 Platform* g_platform = &g_no_platform;
+void (*g_closing_save)() = nullptr;
+bool g_closing = false;
 
 }  // namespace
 
@@ -35,6 +38,17 @@ Framebuffer& ScreenMemory() {
 Platform& CurrentPlatform() { return *g_platform; }
 
 void SetPlatform(Platform* platform) { g_platform = platform ? platform : &g_no_platform; }
+
+long long Platform::SecondsNow() { return static_cast<long long>(std::time(nullptr)); }
+
+void SetClosingSave(void (*save)()) { g_closing_save = save; }
+
+void SaveBeforeClosing() {
+    if (g_closing_save == nullptr || g_closing) return;
+    g_closing = true;
+    g_closing_save();
+    g_closing = false;
+}
 
 void EndProgram(int status) {
     g_platform->Exit(status);

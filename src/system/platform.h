@@ -52,6 +52,13 @@ public:
     // holds is final. A platform whose files need a further step to be kept (a browser's storage)
     // takes it here; on a disk there is nothing more to do.
     virtual void FileChanged(std::string_view name) { static_cast<void>(name); }
+    // Whether a flush to the disk (fsync) is how the platform keeps what was written. A browser's
+    // storage keeps the files at FileChanged instead; a flush there would wait for the storage,
+    // which the program cannot do while the page is closing.
+    virtual bool FlushesToDisk() { return true; }
+
+    // The time of day, as seconds since 1970 (UTC): what the grade history dates its saves by.
+    virtual long long SecondsNow();
 
     // Ends the program with the given exit status; never returns.
     [[noreturn]] virtual void Exit(int status) = 0;
@@ -63,5 +70,12 @@ void SetPlatform(Platform* platform);
 
 // Ends the program through the platform in use.
 [[noreturn]] void EndProgram(int status);
+
+// What the lesson keeps when the program is ended from outside its own calls: the window closed,
+// SIGTERM or SIGINT, the display lost, the page closed or hidden. A backend that meets such an end
+// calls SaveBeforeClosing while the program waits, then ends as it always did; nothing is drawn.
+// None is set until the lesson sets its own; a call made while one runs does nothing.
+void SetClosingSave(void (*save)());
+void SaveBeforeClosing();
 
 }  // namespace tutor

@@ -24,7 +24,8 @@ char g_missing[sizeof RecordFile{}.name] = {};
 // The missing file the pending error names; "" for none.
 void SetMissing(const char* name) { std::snprintf(g_missing, sizeof g_missing, "%s", name); }
 
-void Fail(int code, const char* format, const char* a, const char* b = "") {
+void Fail(RecordFile& file, int code, const char* format, const char* a, const char* b = "") {
+    file.failed = true;
     g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, format, a, b);
     SetMissing("");
@@ -58,6 +59,7 @@ bool MarkedReadOnly(const char* name) {
 
 bool RequireOpen(RecordFile& file, const char* operation) {
     if (file.handle >= 0) return true;
+    file.failed = true;
     g_pending = kIoFileNotOpen;
     if (file.open_failure[0] != '\0')
         std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
@@ -130,12 +132,13 @@ void OpenWith(RecordFile& file, int flags, const char* what) {
         } else {
             const int error = errno;
             code = OpenErrorCode(error);
-            file.open_found_nothing = error == ENOENT && (flags & O_CREAT) == 0;
+            file.open_found_nothing = file.course_file && error == ENOENT && (flags & O_CREAT) == 0;
             reason = error == ENXIO ? NotAFileReason(file.name) : nullptr;
             if (reason == nullptr) reason = std::strerror(error);
         }
     }
     std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be %s: %s", file.name, what, reason);
+    file.failed = true;
     g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
     SetMissing(file.open_found_nothing ? file.name : "");
@@ -150,6 +153,11 @@ void AssignFile(RecordFile& file, std::string_view name, int record_size) {
     file.record_size = record_size > 0 ? record_size : 1;
 }
 
+void AssignCourseFile(RecordFile& file, std::string_view name, int record_size) {
+    AssignFile(file, name, record_size);
+    file.course_file = true;
+}
+
 void ResetFile(RecordFile& file) { OpenWith(file, O_RDWR, "opened for reading and writing"); }
 
 void RewriteFile(RecordFile& file) { OpenWith(file, O_RDWR | O_CREAT | O_TRUNC, "created"); }
@@ -158,7 +166,7 @@ void SeekRecord(RecordFile& file, long record) {
     if (!RequireOpen(file, "positioned")) return;
     const off_t at = static_cast<off_t>(record) * file.record_size;
     if (record < 0 || ::lseek(file.handle, at, SEEK_SET) < 0)
-        Fail(kIoReadError, "%s could not be positioned: %s", file.name, std::strerror(errno ? errno : EINVAL));
+        Fail(file, kIoReadError, "%s could not be positioned: %s", file.name, std::strerror(errno ? errno : EINVAL));
 }
 
 long ReadRecords(RecordFile& file, void* buffer, int count) {
@@ -170,7 +178,7 @@ long ReadRecords(RecordFile& file, void* buffer, int count) {
         const ssize_t n = ::read(file.handle, bytes + got, static_cast<std::size_t>(wanted - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            Fail(kIoReadError, "%s could not be read: %s", file.name,
+            Fail(file, kIoReadError, "%s could not be read: %s", file.name,
                  WhyNot(errno, "nothing could be read without waiting"));
             return got;
         }
@@ -180,6 +188,7 @@ long ReadRecords(RecordFile& file, void* buffer, int count) {
     if (got < wanted) {
         // Where the read began, for the report only: the file has moved on by what it gave.
         const off_t start = ::lseek(file.handle, 0, SEEK_CUR) - got;
+        file.failed = true;
         g_pending = kIoReadError;
         std::snprintf(g_detail, sizeof g_detail,
                       "%s is too short: %ld bytes were to be read from byte %ld, the file held only %ld of them",
@@ -198,7 +207,7 @@ void WriteRecords(RecordFile& file, const void* buffer, int count) {
         const ssize_t n = ::write(file.handle, bytes + done, static_cast<std::size_t>(wanted - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            Fail(kIoWriteError, "%s could not be written: %s", file.name,
+            Fail(file, kIoWriteError, "%s could not be written: %s", file.name,
                  n < 0 ? WhyNot(errno, "nothing could be written without waiting") : "nothing more could be written");
             return;
         }
@@ -211,16 +220,16 @@ long FileSizeInRecords(RecordFile& file) {
     if (!RequireOpen(file, "measured")) return 0;
     struct stat st;
     if (::fstat(file.handle, &st) != 0) {
-        Fail(kIoReadError, "the size of %s could not be found: %s", file.name, std::strerror(errno));
+        Fail(file, kIoReadError, "the size of %s could not be found: %s", file.name, std::strerror(errno));
         return 0;
     }
     return static_cast<long>(st.st_size / file.record_size);
 }
 
 void FlushToDisk(RecordFile& file) {
-    if (!RequireOpen(file, "flushed")) return;
+    if (!RequireOpen(file, "flushed") || !CurrentPlatform().FlushesToDisk()) return;
     if (g_flush(file.handle) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-        Fail(kIoWriteError, "%s could not be flushed to the disk: %s", file.name, std::strerror(errno));
+        Fail(file, kIoWriteError, "%s could not be flushed to the disk: %s", file.name, std::strerror(errno));
 }
 
 void SetDiskFlushCall(DiskFlushCall call) { g_flush = call != nullptr ? call : ::fsync; }
@@ -228,7 +237,7 @@ void SetDiskFlushCall(DiskFlushCall call) { g_flush = call != nullptr ? call : :
 void CloseFile(RecordFile& file) {
     if (!RequireOpen(file, "closed")) return;
     if (ReleaseHandle(file) != 0 && errno != EINTR)
-        Fail(kIoWriteError, "%s could not be closed: %s", file.name, std::strerror(errno));
+        Fail(file, kIoWriteError, "%s could not be closed: %s", file.name, std::strerror(errno));
 }
 
 namespace {
@@ -246,6 +255,7 @@ bool Failed(Steps steps) {
 
 void FailCreate(RecordFile& file, int code, const char* reason) {
     std::snprintf(file.open_failure, sizeof file.open_failure, "%s could not be created: %s", file.name, reason);
+    file.failed = true;
     g_pending = code;
     std::snprintf(g_detail, sizeof g_detail, "%s", file.open_failure);
     SetMissing("");
@@ -268,7 +278,9 @@ void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
         return;
     }
     if (file.handle >= 0) ReleaseHandle(file);
+    // A create finds nothing missing: what an open before it found is behind it.
     file.open_failure[0] = '\0';
+    file.open_found_nothing = false;
     // The records are written under a name of this run's own, and the file takes its name when
     // they are on the disk. A name of our number left by a killed run is taken away first, never
     // opened: it may be a second name of a grades file made since.
@@ -306,7 +318,7 @@ void CreateWholeFile(RecordFile& file, const void* buffer, int count) {
 
 void ReadRecordAt(std::string_view name, int record_size, long record, void* buffer) {
     RecordFile file;
-    AssignFile(file, name, record_size);
+    AssignCourseFile(file, name, record_size);
     ResetFile(file);
     SeekRecord(file, record);
     ReadRecords(file, buffer, 1);
@@ -325,7 +337,7 @@ int PendingIoError() { return g_pending; }
 
 const char* PendingIoErrorDetail() { return g_detail; }
 
-const char* PendingMissingFile() { return g_missing; }
+const char* PendingMissingCourseFile() { return g_missing; }
 
 const char* IoErrorName(int code) {
     switch (code) {

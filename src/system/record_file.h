@@ -32,12 +32,20 @@ struct RecordFile {
     bool changed = false;
     // Why the last open of this file failed, so that the operations after it can say so.
     char open_failure[192] = {};
-    // The last open of this file, of a file that was to be there, found nothing of its name.
+    // A file of the course (bound with AssignCourseFile): one found missing means the program
+    // looks for the course in the wrong folder.
+    bool course_file = false;
+    // The last open of this course file, which was to be there, found nothing of its name.
     bool open_found_nothing = false;
+    // An operation on this file failed since it was bound (whatever the pending code says now).
+    bool failed = false;
 };
 
 // Binds the handle to a file name (no directory) and a record size. The file is not opened.
 void AssignFile(RecordFile& file, std::string_view name, int record_size);
+// The same for a file of the course, which the program only reads: should an open find nothing of
+// its name, the pending error says so (PendingMissingCourseFile).
+void AssignCourseFile(RecordFile& file, std::string_view name, int record_size);
 
 // Opens the existing file for reading and writing, at its first record.
 void ResetFile(RecordFile& file);
@@ -73,8 +81,8 @@ void CloseFile(RecordFile& file);
 // by RewriteFile.
 void CreateWholeFile(RecordFile& file, const void* buffer, int count);
 
-// Opens the named file, positions at `record` (from 0), reads that one record into the buffer and
-// closes the file. No step tests for an error: a failure is left pending.
+// Opens the named course file, positions at `record` (from 0), reads that one record into the
+// buffer and closes the file. No step tests for an error: a failure is left pending.
 void ReadRecordAt(std::string_view name, int record_size, long record, void* buffer);
 
 // The pending code, collected: returns it and clears it.
@@ -83,9 +91,10 @@ int IoResult();
 int PendingIoError();
 // What failed, in plain language: the file, the operation and the reason.
 const char* PendingIoErrorDetail();
-// The file the pending error found missing: one that was to be opened as it stood and was not
-// there (also when an operation after that open failed for it); empty for any other error.
-const char* PendingMissingFile();
+// The course file the pending error found missing: one that was to be opened as it stood and was
+// not there (also when an operation after that open failed for it); empty for any other error,
+// and for every error of a file that is not the course's (the grades file).
+const char* PendingMissingCourseFile();
 void SetPendingIoError(int code, std::string_view detail);
 // What a code means, in a few words ("file not open").
 const char* IoErrorName(int code);

@@ -16,7 +16,7 @@ const char* g_course_folder_hint = nullptr;
 // to add.
 void CourseFolderHint(char* hint, std::size_t size) {
     hint[0] = '\0';
-    if (g_course_folder_hint == nullptr || PendingMissingFile()[0] == '\0') return;
+    if (g_course_folder_hint == nullptr || PendingMissingCourseFile()[0] == '\0') return;
     char folder[1024];
     if (::getcwd(folder, sizeof folder) == nullptr) std::snprintf(folder, sizeof folder, "%s", "(unknown)");
     std::snprintf(hint, size, ". The course files are read from the current folder, %s; %s", folder,

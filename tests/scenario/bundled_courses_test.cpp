@@ -44,10 +44,11 @@ std::vector<std::string> Listing(const std::string& folder) {
     return names;
 }
 
-// The course's ten files, its tour and the grades file: what a pupil's folder holds after a run.
+// The course's ten files, its tour, the record of the copied files, the grades file and its
+// history: what a pupil's folder holds after a run that saved.
 std::vector<std::string> PlayedCourse() {
     std::vector<std::string> names(std::begin(kCourseFiles), std::end(kCourseFiles));
-    names.insert(names.end(), {"grades", "tour.keys"});
+    names.insert(names.end(), {".copied-files.sha256", "grades", "grades-history.csv", "tour.keys"});
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -143,6 +144,47 @@ TEST_F(BundledCourses, GradesStayAcrossRunsAndAFileThePupilsFolderHoldsIsNeverWr
     EXPECT_EQ(ReadBytes(Pupil() + "/ftx2.que"), ReadBytes(Bundled("fixture") + "/ftx2.que")) << "copied again";
     EXPECT_EQ(ReadFile(Pupil() + "/tour.keys"), "   6  ");
     EXPECT_EQ(Listing(Pupil()), PlayedCourse()) << "no passing names are left";
+}
+
+TEST_F(BundledCourses, AnUpgradeReachesAFolderThatPlayedAndKeepsItsGradesAndTheFamilysOwnFiles) {
+    const std::string chapter_1_1 = std::string(kThroughIntroduction) + "1" + ChapterKeys(1, 1, "RRRRR") + "5 6  ";
+    ASSERT_EQ(Play(chapter_1_1).status, 0);
+    // The record of what was copied checks as sha256sum checks it.
+    EXPECT_EQ(
+        RunProgram({"env", "-C", Pupil(), "sha256sum", "--quiet", "-c", ".copied-files.sha256"}, scratch.path()).status,
+        0);
+    const std::vector<std::uint8_t> grades = ReadBytes(Pupil() + "/grades");
+    const std::string history = ReadFile(Pupil() + "/grades-history.csv");
+    const std::vector<std::uint8_t> familys_bank = MarkerPicture(0x5A, 3);  // any bytes of the family's
+    WriteBytes(Pupil() + "/ftx2.que", familys_bank);
+
+    // A new version: question 1.1.1 corrected, and subject 2's bank changed too.
+    FixtureCourse upgraded;
+    upgraded.question(1, 1, 1).answer = "y=7";
+    upgraded.question(2, 1, 1).answer = "z=8";
+    upgraded.WriteTo(Bundled("fixture"));
+    const ProgramRun after = Play(std::string(kThroughIntroduction) + "6  ");
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.err, "tutor: --course fixture: refreshed from the installed course in " + Pupil() +
+                             ": ftx1.que\n"
+                             "tutor: --course fixture: kept as they stand in " +
+                             Pupil() + ", not as they were copied: ftx2.que\n");
+    EXPECT_EQ(ReadBytes(Pupil() + "/ftx1.que"), ReadBytes(Bundled("fixture") + "/ftx1.que"));
+    EXPECT_EQ(ReadBytes(Pupil() + "/ftx2.que"), familys_bank) << "the family's own file stays";
+    EXPECT_EQ(ReadBytes(Pupil() + "/grades"), grades);
+    EXPECT_EQ(ReadFile(Pupil() + "/grades-history.csv"), history);
+    EXPECT_EQ(Listing(Pupil()), PlayedCourse()) << "no passing names are left";
+
+    // The corrected question is the one asked: its new answer is right.
+    const std::string corrected = std::string(kThroughIntroduction) + "11y=7<Enter>" +
+                                  ChapterKeys(1, 1, "RRRRR").substr(1 + FixtureCourse::Answer(1, 1, 1).size() + 7) +
+                                  "5 6  ";
+    const ProgramRun played = Play(corrected);
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.err,
+              "tutor: --course fixture: kept as they stand in " + Pupil() + ", not as they were copied: ftx2.que\n")
+        << "refreshed once only";
+    EXPECT_EQ(GradeWords(Pupil() + "/grades"), Words(GradeTable({{1, 0, 100}, {1, 1, 100}})));
 }
 
 TEST_F(BundledCourses, ThePupilsFolderIsInTheDataHomeOrElseInTheHomeFolder) {

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -175,5 +179,87 @@ inline RunResult RunWith(std::vector<std::string> args, const LaunchOptions& opt
     if (child.pid < 0) return RunResult{};
     return Finish(child);
 }
+
+// --- A run held at one of its screens. ----------------------------------------------------------
+
+inline bool Ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pid_field, name, state;
+    stat >> pid_field >> name >> state;
+    return !stat || state == "Z";
+}
+
+// Whether the process holds the file open for writing only, as the tutor writes a screen (the
+// test's own descriptor, open for reading and writing, may still be there before the exec).
+inline bool HoldsOpenToWrite(pid_t pid, const struct stat& target) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    bool found = false;
+    if (DIR* d = ::opendir((proc + "/fd").c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            struct stat st;
+            if (e->d_name[0] == '.' || ::stat((proc + "/fd/" + e->d_name).c_str(), &st) != 0 ||
+                st.st_dev != target.st_dev || st.st_ino != target.st_ino)
+                continue;
+            std::ifstream info(proc + "/fdinfo/" + e->d_name);
+            std::string field, flags;
+            while (info >> field && field != "flags:") {
+            }
+            info >> flags;
+            found = found || (std::strtol(flags.c_str(), nullptr, 8) & O_ACCMODE) == O_WRONLY;
+        }
+        ::closedir(d);
+    }
+    return found;
+}
+
+// Holds a run at one of its screens: the screen's PNG is a named pipe that the test has filled to
+// the brim, so the tutor's write of that screen waits until the test drains it. No timing is
+// assumed.
+class ScreenHold {
+public:
+    ScreenHold(const std::string& screens_dir, const std::string& screen) : path_(screens_dir + "/" + screen) {
+        ::mkdir(screens_dir.c_str(), 0755);
+        PutFifoInPlaceOf(path_);
+        fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        const char filler[512] = {};
+        while (fd_ >= 0 && ::write(fd_, filler, sizeof filler) > 0) {
+        }
+        while (fd_ >= 0 && ::write(fd_, filler, 1) > 0) {
+        }
+    }
+    ~ScreenHold() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ScreenHold(const ScreenHold&) = delete;
+    ScreenHold& operator=(const ScreenHold&) = delete;
+
+    // Waits until the run is at the screen, holding the pipe open to write it (false when the run
+    // ended first).
+    bool Reached(pid_t pid) const {
+        struct stat target;
+        if (fd_ < 0 || ::stat(path_.c_str(), &target) != 0) return false;
+        for (int attempt = 0; attempt < 3000; ++attempt) {
+            if (HoldsOpenToWrite(pid, target)) return true;
+            if (Ended(pid)) return false;
+            ::usleep(10000);
+        }
+        return false;
+    }
+    // Lets the run go on: drains the pipe until the run has written the screen and closed it.
+    void Release(pid_t pid) const {
+        struct stat target;
+        if (::stat(path_.c_str(), &target) != 0) return;
+        char buffer[4096];
+        for (;;) {
+            if (::read(fd_, buffer, sizeof buffer) > 0) continue;
+            if (!HoldsOpenToWrite(pid, target)) return;
+            ::usleep(1000);
+        }
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 }  // namespace tutor::testing::runs

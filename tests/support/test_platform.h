@@ -30,6 +30,7 @@ public:
     std::vector<std::string> files_changed;  // each close of a file the program changed
     int presents = 0;
     long long clock_ms = 0;
+    long long seconds_now = 1798761600;  // 2027-01-01 00:00:00 UTC
 
     void Type(const std::string& text) {
         for (unsigned char c : text) keys.push_back(c);
@@ -58,6 +59,7 @@ public:
     void ConsoleTextMode(int) override {}
     void Diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
     void FileChanged(std::string_view name) override { files_changed.emplace_back(name); }
+    long long SecondsNow() override { return seconds_now; }
     [[noreturn]] void Exit(int status) override { throw ProgramEnded{status}; }
 };
 

@@ -111,6 +111,7 @@ TEST(OldCourseNames, ATourInUpperAndMixedCasePlaysAsInLowerCaseAndKeepsAnUpperCa
         std::vector<std::string> names;
         for (const std::string& name : kCourseFiles) names.push_back(rename(name));
         names.push_back(rename("grades"));
+        names.push_back("grades-history.csv");  // the tutor's own, made beside the grades file
         std::sort(names.begin(), names.end());
         EXPECT_EQ(Listing(dir.path()), names);
         const auto check = Tool({"check", dir.path()}, dir);

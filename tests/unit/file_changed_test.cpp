@@ -43,7 +43,7 @@ TEST_F(FileChangedTest, EverySaveIsOne) {
     CurrentGrades.at(1, 1) = 80;
     SaveGrades();
     SaveGrades();
-    EXPECT_EQ(platform.files_changed, (Names{"grades", "grades"}));
+    EXPECT_EQ(platform.files_changed, (Names{"grades", "grades-history.csv", "grades", "grades-history.csv"}));
 }
 
 TEST_F(FileChangedTest, ReadingCourseRecordsIsNone) {

@@ -277,12 +277,16 @@ TEST_F(GradesFileTest, TheTableIsFlushedToTheDiskBeforeTheFileIsClosed) {
         FlushWatch watch(platform);
         c.act();
         EXPECT_EQ(PendingIoError(), 0) << PendingIoErrorDetail();
-        ASSERT_EQ(watch.flushes.size(), 1u);
+        // The grades file's flush comes first; a save's line of the grade history has its own after it.
+        ASSERT_FALSE(watch.flushes.empty());
         const FlushSeen& flush = watch.flushes.front();
         EXPECT_EQ(flush.file, FileNumber(dir.file("grades")));
         EXPECT_EQ(flush.bytes, c.table) << "flushed after the table was written";
         EXPECT_EQ(flush.closes_heard, 0u) << "flushed before the close";
-        EXPECT_EQ(platform.files_changed, std::vector<std::string>{"grades"});
+        ASSERT_FALSE(platform.files_changed.empty());
+        EXPECT_EQ(platform.files_changed.front(), "grades");
+        for (std::size_t n = 1; n < watch.flushes.size(); ++n)
+            EXPECT_NE(watch.flushes[n].file, flush.file) << "the grades file flushed twice";
     }
 }
 
@@ -342,7 +346,21 @@ TEST_F(GradesFileTest, FailuresAreLeftPending) {
         }
         EXPECT_EQ(PendingIoError(), c.code);
         EXPECT_NE(std::string(PendingIoErrorDetail()).find("grades"), std::string::npos) << PendingIoErrorDetail();
+        EXPECT_STREQ(PendingMissingCourseFile(), "") << "the grades file is the pupil's, not the course's";
     }
+}
+
+// A folder that is gone under the run: the grades file is missing at start-up and cannot be
+// created either. The open's "not found" is collected, and the create's failure is no missing file.
+TEST_F(GradesFileTest, AGradesFileThatCannotBeCreatedIsNoMissingCourseFile) {
+    const std::string gone = dir.file("gone");
+    ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
+    ASSERT_EQ(::chdir(gone.c_str()), 0);
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    LoadGrades();
+    EXPECT_EQ(PendingIoError(), 103);
+    EXPECT_STREQ(PendingMissingCourseFile(), "");
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
 }
 
 TEST(ChapterScore, TwentyPointsAnswerLessFivePerHint) {

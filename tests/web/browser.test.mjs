@@ -461,6 +461,72 @@ test('without the browser\'s storage the tutor runs all the same and says that t
   }
 });
 
+// Chapter 1.1 of the sample course played along the tour's answers, back at its chapter menu.
+const CHAPTER_PLAYED = THROUGH_INTRODUCTION + '11x=4<Enter>c<Enter>x = 10<Enter>x=3,y=1<Enter><Enter>a=3<Enter>x=-4<Enter>';
+
+test('a page hidden or closed after a chapter keeps the grade book as leaving the subject would, and shows the saves', async () => {
+  const reference = runHeadless(TUTOR, courseFolder('closing', COURSE), CHAPTER_PLAYED);
+  assert.equal(reference.status, 120, reference.err);
+  // What leaving the subject saves.
+  const left = runHeadless(TUTOR, courseFolder('closing-left', COURSE), CHAPTER_PLAYED + '5');
+  assert.equal(left.status, 120, left.err);
+  const subjectGrade = left.grades[0] | (left.grades[1] << 8);
+  assert.ok(subjectGrade > 0 && subjectGrade <= 100, `subject 1's grade: ${subjectGrade}`);
+  const history = () => page.evaluate(() => new TextDecoder().decode(tutorPage.readFile('grades-history.csv')));
+
+  // Hidden (another tab taken, the window minimised): saved at once, and the lesson goes on.
+  const tab = await newTab();
+  try {
+    await withPage(tab, async () => {
+      await load(() => tab.goto(server.url));
+      await play(CHAPTER_PLAYED, reference);
+      const hide = () => tab.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      const saves = await tab.evaluate(() => tutorPage.saves);
+      await hide();
+      await tab.waitForFunction(n => tutorPage.saves > n, saves, WAIT);
+      assert.deepEqual(await tab.evaluate(() => [...tutorPage.readFile('grades')]), [...left.grades]);
+      assert.equal((await history()).split('\n').filter(Boolean).length, 2, 'the columns\' names and one save');
+      await hide();
+      assert.equal((await history()).split('\n').filter(Boolean).length, 2, 'hidden again with nothing new: no save');
+      assert.equal(await tab.evaluate(() => tutorPage.waiting), 'key', 'the lesson waits on');
+      // The record of progress: the save, as a chart and a table.
+      await tab.click('#show-progress');
+      assert.equal(await tab.evaluate(() => document.getElementById('progress').open), true);
+      const rows = await tab.$$eval('#progress-table tbody tr', trs => trs.map(tr => [...tr.cells].map(td => td.textContent)));
+      assert.equal(rows.length, 1);
+      assert.deepEqual(rows[0].slice(1), [String(subjectGrade), '–', '–', '–', '–']);
+      assert.match(rows[0][0], /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
+      await tab.click('#progress button');
+      assert.equal(await tab.evaluate(() => document.getElementById('progress').open), false);
+    });
+  } finally {
+    await tab.context().close();
+  }
+
+  // Closed: the next visit finds the grades saved.
+  const closing = await newTab();
+  const own = closing.context();
+  try {
+    await withPage(closing, async () => {
+      await load(() => closing.goto(server.url));
+      await play(CHAPTER_PLAYED, reference);
+    });
+    await closing.close({ runBeforeUnload: true });
+    const next = await own.newPage();
+    await withPage(next, async () => {
+      await load(() => next.goto(server.url));
+      assert.deepEqual(await next.evaluate(() => [...tutorPage.readFile('grades')]), [...left.grades]);
+      assert.equal((await history()).split('\n').filter(Boolean).length, 2);
+      assert.equal(await next.evaluate(() => tutorPage.progress.length), 1);
+    });
+  } finally {
+    await own.close();
+  }
+});
+
 // The first chapter left at once with q (its grade 0), then the subject: the subject report
 // saves the grade.
 const LEAVE_A_CHAPTER = THROUGH_INTRODUCTION + '11q<Enter>5<Enter>';

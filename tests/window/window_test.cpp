@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <thread>
 
 #include "fixture_course.h"
+#include "gradebook/grade_history.h"
 #include "gradebook/grade_tables.h"
 #include "screen/palette.h"
 
@@ -493,6 +496,79 @@ TEST_F(WindowTest, AltEnterTwiceWithoutAWindowManagerGivesTheSameWindowBack) {
     // And it still takes keys: the title's key shows the introduction.
     Xdotool("key space");
     EXPECT_TRUE(WaitUntil([&] { return PixelsUnlikeTwiceTheScreen(WindowPicture(), screen) != 0; }, kPatience));
+}
+
+// What a window manager sends a window when its close button is pressed: a WM_DELETE_WINDOW
+// message of the WM_PROTOCOLS the window takes part in.
+bool CloseAsAWindowManagerDoes(const std::string& window_id) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(window_id));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XCloseDisplay(display);
+    return sent;
+}
+
+TEST_F(WindowTest, AChapterPlayedThenTheWindowClosedIsSavedAsLeavingTheSubjectSavesIt) {
+    // Chapter 1.1 answered right five times, back at its chapter menu; then the end from outside.
+    std::string keys = "   11";
+    for (int q = 1; q <= 5; ++q) keys += FixtureCourse::Answer(1, 1, q) + "<Enter>";
+    enum class End { kWindowManager, kTerm, kInt, kDisplayLost };
+    const struct {
+        const char* name;
+        End end;
+    } cases[] = {
+        {"the window manager closes the window", End::kWindowManager},
+        {"SIGTERM", End::kTerm},
+        {"SIGINT", End::kInt},
+        {"the display goes", End::kDisplayLost},
+    };
+    // The stops reach the tutor as they reach a program started from a terminal, also where the
+    // tests themselves run with SIGINT ignored (in the background of a shell): an ignored stop is
+    // left ignored by the tutor, as by every program.
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir, headless_dir;
+        FixtureCourse().WriteTo(dir.path());
+        FixtureCourse().WriteTo(headless_dir.path());
+        const RunResult headless = RunTutor(headless_dir.path(), keys);
+        ASSERT_EQ(headless.exit_status, 120) << headless.err;
+        WriteText(dir.file("keys"), keys);
+        const std::string trace = dir.file("trace");
+        ASSERT_NO_FATAL_FAILURE(OpenTutor(dir.path(), {"--keys", "keys", "--trace", trace}, dir.file("out")));
+        ASSERT_TRUE(WaitUntil([&] { return LineCount(trace) >= static_cast<int>(headless.trace.size()); }, 20s));
+        switch (c.end) {
+            case End::kWindowManager: ASSERT_TRUE(CloseAsAWindowManagerDoes(window_id_)); break;
+            case End::kTerm: ::kill(tutor_, SIGTERM); break;
+            case End::kInt: ::kill(tutor_, SIGINT); break;
+            case End::kDisplayLost: KillDisplay(); break;
+        }
+        EXPECT_EQ(TutorEnds(10s), 130);
+        EXPECT_EQ(Lines(trace), headless.trace) << "nothing taken after the end";
+        std::vector<std::uint8_t> expected(60, 0xFF);
+        for (const std::size_t at : {0u, 2u}) {  // subject 1 and chapter 1.1: 100
+            expected[at] = 100;
+            expected[at + 1] = 0;
+        }
+        EXPECT_EQ(ReadBytes(dir.file("grades")), expected);
+        const std::vector<std::string> history = Lines(dir.file(kGradeHistoryFile));
+        ASSERT_EQ(history.size(), 2u) << "the columns' names and one save";
+        HistoryEntry saved;
+        ASSERT_TRUE(ParseGradeHistoryLine(history[1], saved)) << history[1];
+        EXPECT_EQ(saved.grades.at(1, 0), 100);
+        EXPECT_EQ(saved.grades.at(1, 1), 100);
+        if (xvfb_ < 0) {
+            ASSERT_NO_FATAL_FAILURE(StartDisplay());
+        }
+    }
 }
 
 // A desktop of 1280 x 1024, whose usable area the tests set as a window manager does, with the

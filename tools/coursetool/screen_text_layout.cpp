@@ -54,6 +54,43 @@ char32_t PlainSign(char32_t c) {
     }
 }
 
+// The form a teacher can write instead of a sign the screen's character set lacks: a power as
+// ^ and its digits, a fraction with /, a product with *. Empty when there is none.
+std::string WrittenForm(char32_t c) {
+    static constexpr char kSuperscripts[] = "0i  456789+-=()";  // U+2070 ... U+207E
+    if (c >= 0x2070 && c <= 0x207E && kSuperscripts[c - 0x2070] != ' ' && kSuperscripts[c - 0x2070] != 'i')
+        return std::string("^") + kSuperscripts[c - 0x2070];
+    if (c == 0x00B9) return "^1";
+    if (c == 0x00B2) return "^2";  // on the screen, but typed only with an Alt code
+    if (c == 0x00B3) return "^3";
+    if (c >= 0x2080 && c <= 0x2089) return std::string(1, static_cast<char>('0' + (c - 0x2080)));
+    switch (c) {
+        case 0x00BE: return "3/4";
+        case 0x2153: return "1/3";
+        case 0x2154: return "2/3";
+        case 0x2155: return "1/5";
+        case 0x2156: return "2/5";
+        case 0x2157: return "3/5";
+        case 0x2158: return "4/5";
+        case 0x2159: return "1/6";
+        case 0x215A: return "5/6";
+        case 0x215B: return "1/8";
+        case 0x215C: return "3/8";
+        case 0x215D: return "5/8";
+        case 0x215E: return "7/8";
+        case 0x00D7:
+        case 0x22C5:
+        case 0x2022: return "*";
+        case 0x2192: return "->";
+        case 0x21D2: return "=>";
+        case 0x2026: return "...";
+        case 0x2260: return "=/=";
+        default: return {};
+    }
+}
+
+bool IsSuperscript(char32_t c) { return WrittenForm(c).size() == 2 && WrittenForm(c)[0] == '^'; }
+
 bool IsDirectionMark(char32_t c) {
     return (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E);
 }
@@ -74,6 +111,38 @@ std::u32string Reorder(const std::u32string& logical) {
 }
 
 }  // namespace
+
+std::string UnshownCharacter(char32_t c) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
+    std::string shown;
+    AppendUtf8(shown, c);
+    std::string message =
+        "the character \"" + shown + "\" (" + hex + ") is not in the screen's character set (code page 862): ";
+    const std::string form = WrittenForm(c);
+    if (c >= 0x0591 && c <= 0x05C7) return message + "leave the vowel point out (the screen has the letters only)";
+    if (!form.empty()) return message + "write " + form + " for it";
+    return message + "leave it out, or write it with the signs the screen has (ASCII, the Hebrew letters, ° ² √ π "
+                     "≤ ≥ ± ∞ and a few more: coursetool check --show shows what a line becomes)";
+}
+
+std::string WrittenText(std::string_view utf8) {
+    std::string out;
+    bool in_power = false;  // a run of superscripts takes one ^
+    for (char32_t c : Decode(utf8)) {
+        const bool shown = c == '`' || IsDirectionMark(c) || ScreenCode(PlainSign(c)) >= 0;
+        if (shown && !IsSuperscript(c)) {
+            AppendUtf8(out, c);
+            in_power = false;
+            continue;
+        }
+        const std::string form = WrittenForm(c);
+        if (form.empty()) return {};
+        out += in_power && IsSuperscript(c) ? form.substr(1) : form;
+        in_power = IsSuperscript(c);
+    }
+    return out;
+}
 
 bool Utf8ToScreenBytes(std::string_view utf8, std::string& out, int& bad_column) {
     out.clear();
@@ -127,7 +196,8 @@ LaidOutText LayOut(std::string_view utf8, const LayoutOptions& options) {
     if (in_formula) {
         result.ok = false;
         result.error_column = formula_start;
-        result.error = "a formula's backquote is not closed (write `` for a backquote itself)";
+        result.error = "a formula's backquote is not closed: close the formula with a second backquote (write `` for a "
+                       "backquote itself)";
         return result;
     }
 
@@ -136,12 +206,9 @@ LaidOutText LayOut(std::string_view utf8, const LayoutOptions& options) {
     for (std::size_t i = 0; i < logical.size(); ++i) {
         if (IsDirectionMark(logical[i])) continue;
         if (ScreenCode(logical[i]) < 0) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(logical[i]));
             result.ok = false;
             result.error_column = source_column[i];
-            result.error =
-                std::string("the character ") + hex + " is not in the screen's character set (code page 862)";
+            result.error = UnshownCharacter(logical[i]);
             return result;
         }
     }

@@ -58,4 +58,11 @@ bool Utf8ToScreenBytes(std::string_view utf8, std::string& out, int& bad_column)
 
 using tutor::HasHebrewLetter;
 
+// That a character is not in the screen's character set, and what to write instead (^7 for ⁷,
+// 1/3 for ⅓, * for ×).
+std::string UnshownCharacter(char32_t c);
+// The text with each character the screen lacks written in the form UnshownCharacter offers (a
+// run of superscripts as one power: x¹² as x^12); empty when one of them has none.
+std::string WrittenText(std::string_view utf8);
+
 }  // namespace coursetool

@@ -93,7 +93,24 @@ void BrowserPlatform::ConsoleTextMode(int /*mode*/) {}
 
 void BrowserPlatform::Diagnostic(std::string_view line) { page_diagnostic(std::string(line).c_str()); }
 
-void BrowserPlatform::FileChanged(std::string_view name) { page_keep_file(std::string(name).c_str()); }
+void BrowserPlatform::FileChanged(std::string_view name) {
+    // While the page closes, the program is held in its wait, and a call of the page's that waits
+    // cannot be made: the page keeps the files itself once the save is done.
+    if (closing_) {
+        ++changed_while_closing_;
+        return;
+    }
+    page_keep_file(std::string(name).c_str());
+}
+
+int BrowserPlatform::SaveForClosing() {
+    if (ended_) return 0;
+    closing_ = true;
+    changed_while_closing_ = 0;
+    SaveBeforeClosing();
+    closing_ = false;
+    return changed_while_closing_;
+}
 
 void BrowserPlatform::Exit(int status) {
     ended_ = true;

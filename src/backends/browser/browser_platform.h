@@ -25,6 +25,7 @@ public:
     void ConsoleTextMode(int mode) override;
     void Diagnostic(std::string_view line) override;
     void FileChanged(std::string_view name) override;
+    bool FlushesToDisk() override { return false; }
     [[noreturn]] void Exit(int status) override;
 
     // From the page's key events. Returns what the page is to do with the event (KeyActions).
@@ -35,6 +36,9 @@ public:
     // Returns KeyActions bits.
     int Type(std::string_view codes);
     bool KeysQueued() const { return !queue_.empty(); }
+    // The page is closed or hidden: what the lesson keeps on closing is saved, while the program
+    // waits. The page brings its storage up to date afterwards; returns the files changed.
+    int SaveForClosing();
 
 private:
     int Queue(const PageKeyResult& result);
@@ -42,6 +46,8 @@ private:
     PageKeyboard keyboard_;
     std::deque<std::uint8_t> queue_;
     bool ended_ = false;
+    bool closing_ = false;
+    int changed_while_closing_ = 0;
     std::uint8_t rgba_[Framebuffer::kWidth * Framebuffer::kHeight * 4] = {};
 };
 

@@ -10,7 +10,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
+#include "backends/desktop/sha256.h"
+#include "gradebook/grade_history.h"
+#include "gradebook/grade_tables.h"
 #include "system/name_if_free.h"
 #include "system/name_in_any_case.h"
 #include "system/whole_file.h"
@@ -47,9 +51,11 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
     return true;
 }
 
-// The grade book is the pupil's own: one a bundled folder holds (left by a run there) is never
-// copied, nor the passing names it is created under.
-bool IsGradeBook(const std::string& name) { return name == "grades" || name.rfind("grades.", 0) == 0; }
+// The grade book and its history are the pupil's own: one a bundled folder holds (left by a run
+// there) is never copied, nor the passing names the grades file is created under.
+bool IsPupilsOwn(const std::string& name) {
+    return name == kGradesFile || name.rfind(std::string(kGradesFile) + ".", 0) == 0 || name == kGradeHistoryFile;
+}
 
 std::string Reason(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
@@ -93,24 +99,72 @@ bool WriteNewFile(const std::string& path, const std::string& bytes) {
     return written;
 }
 
-std::string CopyIn(const std::string& bundled, const std::string& home, const std::string& name) {
-    std::string bytes;
-    const std::string source = bundled + "/" + name;
-    const std::string unread = ReadDiskFile(source, bytes);
-    if (!unread.empty()) return "cannot read the course's file " + source + ": " + unread;
-    const std::string target = home + "/" + name;
-    const std::string passing = home + "/." + name + "." + std::to_string(::getpid()) + ".part";
+// The passing name a file is written under before it takes its own.
+std::string Passing(const std::string& home, const std::string& name) {
+    return home + "/." + name + "." + std::to_string(::getpid()) + ".part";
+}
+
+// Writes the bytes under the passing name of `name`; 0, or the system's reason why not.
+int WritePassing(const std::string& home, const std::string& name, const std::string& bytes) {
+    const std::string passing = Passing(home, name);
     ::unlink(passing.c_str());
-    if (!WriteNewFile(passing, bytes)) {
-        const int error = errno;
+    if (WriteNewFile(passing, bytes)) return 0;
+    const int error = errno;
+    ::unlink(passing.c_str());
+    return error;
+}
+
+// Copies a bundled file to a name still free in the pupil's folder; `copied` false when a file
+// took the name meanwhile (the pupil's, which stays).
+std::string CopyIn(const std::string& home, const std::string& name, const std::string& bytes, bool& copied) {
+    copied = false;
+    const std::string passing = Passing(home, name);
+    int error = WritePassing(home, name, bytes);
+    if (error == 0) {
+        error = NameIfFree(passing.c_str(), (home + "/" + name).c_str());
         ::unlink(passing.c_str());
-        return Reason("cannot copy the course's file " + name + " into " + home, error);
     }
-    // A file that took the name meanwhile is the pupil's, and stays.
-    const int error = NameIfFree(passing.c_str(), target.c_str());
-    ::unlink(passing.c_str());
+    copied = error == 0;
     return error == 0 || error == EEXIST ? ""
                                          : Reason("cannot copy the course's file " + name + " into " + home, error);
+}
+
+// Puts the bytes in place of the file of that name, whole or not at all; "" or why not, the
+// failure said as `what` ("cannot refresh ...").
+std::string ReplaceWith(const std::string& home, const std::string& name, const std::string& bytes,
+                        const std::string& what) {
+    const std::string passing = Passing(home, name);
+    int error = WritePassing(home, name, bytes);
+    if (error == 0 && ::rename(passing.c_str(), (home + "/" + name).c_str()) == 0) return "";
+    if (error == 0) error = errno;
+    ::unlink(passing.c_str());
+    return Reason(what + " in " + home, error);
+}
+
+// The record of what was copied: the checksum of each file as it was copied, by name, in the form
+// sha256sum writes and checks ("HASH  NAME"). A line of any other form is left out.
+using Copied = std::map<std::string, std::string>;
+
+Copied ReadCopied(const std::string& home) {
+    Copied copied;
+    std::string text;
+    if (!ReadDiskFile(home + "/" + kCopiedFilesRecord, text).empty()) return copied;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (line.size() > 66 && line.compare(64, 2, "  ") == 0 && line.find_first_not_of("0123456789abcdef") == 64)
+            copied[line.substr(66)] = line.substr(0, 64);
+        at = end + 1;
+    }
+    return copied;
+}
+
+std::string WriteCopied(const std::string& home, const Copied& copied) {
+    std::string text;
+    for (const auto& [name, hash] : copied) text += hash + "  " + name + "\n";
+    return ReplaceWith(home, kCopiedFilesRecord, text, "cannot write the record of the copied files");
 }
 
 }  // namespace
@@ -145,19 +199,52 @@ std::string CourseHome(const std::string& name, const char* xdg_data_home, const
     return "";
 }
 
-std::string FillCourseHome(const std::string& bundled, const std::string& home) {
+std::string FillCourseHome(const std::string& bundled, const std::string& home, CourseHomeChanges& changes) {
+    changes = CourseHomeChanges{};
     const std::string made = MakeFolders(home);
     if (!made.empty()) return made;
     std::vector<std::string> names;
     if (!ListFolder(bundled, names)) return Reason("cannot read the bundled course " + bundled, errno);
+    const Copied before = ReadCopied(home);
+    Copied copied = before;
     for (const std::string& name : names) {
-        if (IsGradeBook(name) || !IsPlainFile(bundled + "/" + name)) continue;
-        // The pupil's, as it stands, in whatever case its name is written.
-        if (FindName(home, name).kind != FoundName::kNone) continue;
-        const std::string problem = CopyIn(bundled, home, name);
-        if (!problem.empty()) return problem;
+        if (IsPupilsOwn(name) || !IsPlainFile(bundled + "/" + name)) continue;
+        std::string bytes;
+        const std::string unread = ReadDiskFile(bundled + "/" + name, bytes);
+        if (!unread.empty()) return "cannot read the course's file " + bundled + "/" + name + ": " + unread;
+        const std::string now_bundled = Sha256Hex(bytes);
+        // The pupil's copy, in whatever case its name is written; two of them are left alone.
+        const FoundName found = FindName(home, name);
+        if (found.kind == FoundName::kTwo) continue;
+        const std::string target = home + "/" + found.name;
+        struct stat st;
+        if (found.kind == FoundName::kNone || ::lstat(target.c_str(), &st) != 0) {
+            if (found.kind != FoundName::kNone && errno != ENOENT) continue;  // the pupil's, as it stands
+            bool taken = false;
+            const std::string problem = CopyIn(home, name, bytes, taken);
+            if (!problem.empty()) return problem;
+            if (taken) copied[name] = now_bundled;
+            continue;
+        }
+        const auto record = copied.find(name);
+        if (!S_ISREG(st.st_mode) || (record != copied.end() && record->second == now_bundled)) continue;
+        std::string held;
+        if (!ReadDiskFile(target, held).empty()) continue;  // the pupil's, as it stands
+        const std::string now_held = Sha256Hex(held);
+        if (now_held == now_bundled) {
+            copied[name] = now_bundled;  // the same as the bundled one already
+        } else if (record != copied.end() && record->second == now_held) {
+            // Still as it was copied: the newer bundled file takes its place.
+            const std::string problem =
+                ReplaceWith(home, found.name, bytes, "cannot refresh the course's file " + found.name);
+            if (!problem.empty()) return problem;
+            copied[name] = now_bundled;
+            changes.refreshed.push_back(name);
+        } else {
+            changes.kept.push_back(name);  // changed in the pupil's folder, or not known as a copy
+        }
     }
-    return "";
+    return copied == before ? "" : WriteCopied(home, copied);
 }
 
 }  // namespace tutor

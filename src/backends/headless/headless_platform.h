@@ -32,6 +32,10 @@ public:
     long long VirtualMilliseconds() const { return clock_ms_; }
 
 private:
+    // A stop from outside (SIGINT, SIGTERM) taken at a wait: what the lesson keeps is saved, then
+    // the program ends as the stop ends it.
+    void TakeStop();
+
     HeadlessOptions options_;
     RunLog log_;
     std::size_t next_key_ = 0;

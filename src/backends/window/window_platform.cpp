@@ -321,7 +321,7 @@ void WindowPlatform::SaveScreenshot() {
 void WindowPlatform::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:  // the window closed, Ctrl+C or SIGTERM
-            Exit(kClosedStatus);
+            Close();
             return;
         case SDL_WINDOWEVENT:
             FitToFrame();
@@ -372,7 +372,7 @@ int WindowPlatform::NextKey() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) Handle(event);
         while (queue_.empty()) {
-            if (SDL_WaitEvent(&event) == 0) Exit(kClosedStatus);
+            if (SDL_WaitEvent(&event) == 0) Close();
             Handle(event);
         }
         code = queue_.front();
@@ -394,7 +394,13 @@ void WindowPlatform::Pause(int milliseconds) {
     }
 }
 
+void WindowPlatform::Close() {
+    SaveUnguarded(&SaveBeforeClosing);
+    Exit(kClosedStatus);
+}
+
 void WindowPlatform::LoseDisplay() {
+    SaveUnguarded(&SaveBeforeClosing);
     const char* display = std::getenv("DISPLAY");
     Diagnostic(std::string("tutor: the window's display") + (display != nullptr ? std::string(" ") + display : "") +
                " went away; the program ends as when its window is closed");

@@ -47,6 +47,9 @@ public:
     // The display went away under the window: the program ends at once, as when the window is
     // closed, and touches nothing more of SDL or of the display.
     [[noreturn]] void LoseDisplay();
+    // The window closed, or Ctrl+C or SIGTERM: what the lesson keeps on closing is saved, and the
+    // program ends with kClosedStatus.
+    [[noreturn]] void Close();
 
 private:
     // There is no window to be had: why, and how to play without one.

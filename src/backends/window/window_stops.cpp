@@ -94,6 +94,12 @@ void GuardStops(int status) {
     }
 }
 
+void SaveUnguarded(void (*save)()) {
+    const unsigned late = ::alarm(0);
+    save();
+    if (late != 0) ::alarm(kStopGraceSeconds);
+}
+
 void ReleaseStops() {
     for (std::size_t n = 0; n < 2; ++n) {
         if (!g_stop_guarded[n]) continue;

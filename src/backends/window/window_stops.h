@@ -13,6 +13,10 @@ void ReleaseLostDisplay();
 // Guards the stops SDL handles (Ctrl+C, SIGTERM): a stop still reaches SDL as its quit event, and
 // should the program be kept from its event wait, it ends with `status` a second later.
 void GuardStops(int status);
+// Runs `save` with the late end of a stop held off, so that a save on a slow disk is not cut
+// short; the late end, if one was coming, is set again afterwards.
+void SaveUnguarded(void (*save)());
+
 // Gives the stops their default actions back, as before SDL was started; after SDL_Quit.
 void ReleaseStops();
 

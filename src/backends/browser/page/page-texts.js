@@ -56,6 +56,15 @@ const TutorTexts = (() => {
     noStorage: 'הדפדפן הזה אינו שומר נתונים לדף: הציונים נשמרים רק כל עוד הדף פתוח.',
     storageFailed: 'שמירת הנתונים בדפדפן נכשלה: {error}',
 
+    // The record of progress: each save of the grade book with its subjects' grades.
+    showProgress: 'התקדמות',
+    closeProgress: 'סגירה',
+    progressTitle: 'התקדמות: ציון כל נושא בכל שמירה',
+    progressChart: 'תרשים של ציון כל נושא לאורך השמירות; הטבלה שמתחתיו מפרטת אותו',
+    progressSaved: 'נשמר',
+    progressSubject: 'נושא {n}',
+    progressNone: 'עדיין לא נשמרו ציונים',
+
     help: [
       'המקלדת פונה למורה כשהמסך מסומן במסגרת צהובה; Tab יוצא ממנו לכפתורי הדף ו-Shift+Tab חוזר. ' +
         'בתפריט בוחרים בספרה אחת; תשובה מסתיימת ב-Enter, ו-Backspace מוחק. <kbd>q</kbd> במקום תשובה ' +
@@ -155,6 +164,14 @@ const TutorTexts = (() => {
     courseTooLarge: '{name} is too large for a course ({size} MB; a whole course is far below {limit} MB), so it was not loaded.',
     noStorage: 'This browser keeps no storage for the page: the grades last only while it is open.',
     storageFailed: 'The browser\'s storage failed: {error}',
+
+    showProgress: 'Progress',
+    closeProgress: 'Close',
+    progressTitle: 'Progress: each subject\'s grade at each save',
+    progressChart: 'A chart of each subject\'s grade over the saves; the table under it lists them',
+    progressSaved: 'Saved',
+    progressSubject: 'Subject {n}',
+    progressNone: 'No grades saved yet',
 
     help: [
       'The keys go to the tutor while the screen has its yellow frame; Tab leaves it for the page\'s controls, ' +

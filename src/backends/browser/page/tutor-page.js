@@ -1,6 +1,7 @@
 // The page around the tutor: the screen on the canvas, the console's text, the keyboard (the
 // physical one and the keys on the screen), the page's language, and the files — the course in
-// use and its grades file, kept in the browser's storage (IndexedDB).
+// use, its grades file and the grade history, kept in the browser's storage (IndexedDB). A page
+// closed or hidden keeps the grade book as leaving the subject would.
 //
 // Each start of the tutor is a fresh instance of the program (createTutor, from tutor.js), which
 // calls Module.page for everything it shows and waits for; Start again begins another, and the
@@ -25,6 +26,7 @@
   // Larger than any course: ten files of records and pictures, a few hundred kilobytes at most.
   const COURSE_LIMIT = 4 << 20;
   const LONG_PAUSE = 400;  // milliseconds: a pause the status line speaks of
+  const HISTORY = 'grades-history.csv';  // the grade history beside the grades file
 
   const $ = id => document.getElementById(id);
   const canvas = $('screen');
@@ -227,6 +229,7 @@
     waiting: null,     // 'key' or 'pause' while the program waits
     trace: [],         // "key N" and "pause MS", as the run log's trace has them
     saves: 0,          // files written to the storage
+    progress: [],      // the saves of the grade history as the page shows them
     storage: 'none',   // 'kept' once the browser's storage is in use
     course: null,      // 'bundled' or 'loaded'
     courseName: null,  // the bundled course's name, or the loaded one's
@@ -281,6 +284,7 @@
           FS.writeFile(page.folder + '/' + name, FS.readFile(PACKED_COURSES + '/' + bundled + '/' + name));
       FS.chdir(page.folder);
       showCourses();
+      Promise.resolve().then(showProgress);  // once the program is held in this wait
       page.running = true;
       setState('playing');
       keepOffline();
@@ -337,8 +341,10 @@
     },
 
     async fileChanged(name) {
-      if (page.storage !== 'kept') return;
-      if (await sync()) page.saves++;
+      if (page.storage === 'kept' && await sync()) page.saves++;
+      if (name !== HISTORY) return;
+      await null;  // the program is held in its wait before the page asks it for the history
+      showProgress();
     },
 
     ended(status) {
@@ -350,6 +356,25 @@
       else setState('stopped', { status, cause: stopCause(status) });
     },
   };
+
+  // The record of progress of the course in use, as the program reads its grade history.
+  function showProgress() {
+    if (!Module || !Module._tutor_grade_history || !FS) return;
+    const words = { saved: t('progressSaved'), none: t('progressNone'), subject: n => t('progressSubject', { n }) };
+    page.progress = TutorProgress.show($('progress-chart'), $('progress-table'),
+      Module.UTF8ToString(Module._tutor_grade_history()), words);
+  }
+
+  // The page closed or hidden while a lesson runs: the program keeps the grade book as leaving the
+  // subject would, and the storage is brought up to date at once.
+  function keepOnLeaving() {
+    if (!page.running || !Module || !Module._tutor_closing) return;
+    if (Module._tutor_closing() === 0) return;
+    showProgress();
+    if (page.storage === 'kept') sync().then(kept => { if (kept) page.saves++; });
+  }
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') keepOnLeaving(); });
+  window.addEventListener('pagehide', keepOnLeaving);
 
   // The grades a page of one bundled course kept in /save/bundled itself belong to the first
   // course now.
@@ -433,7 +458,7 @@
   }
 
   function keyEvent(down, event) {
-    if (!page.running || event.isComposing || movesFocus(event)) return;
+    if (!page.running || event.isComposing || movesFocus(event) || $('progress').open) return;
     const names = Module._tutor_key_names();
     Module.stringToUTF8(event.key || '', names, 64);
     Module.stringToUTF8(event.code || '', names + 64, 64);
@@ -499,6 +524,7 @@
     TutorTexts.applyTexts(document, language);
     TutorTouchKeyboard.relabel($('touch-keyboard'), key => t(key));
     for (const [element, { key, values }] of spoken) speak(element, key, values);
+    showProgress();
     if (page.course) showCourses();
   }
   $('language').addEventListener('click', () => {
@@ -667,6 +693,11 @@
   }));
   $('restore-anyway').addEventListener('click', whenReady(() => heldGrades && restoreGrades(heldGrades, true)));
   $('download-grades').addEventListener('click', whenReady(downloadGrades));
+  $('show-progress').addEventListener('click', () => {
+    showProgress();
+    $('progress').showModal();
+  });
+  $('progress').addEventListener('close', () => canvas.focus({ preventScroll: true }));
   // The picker chooses, its button switches: an arrow key on the picker switches nothing.
   const pickedCourse = () => $('course-picker').value !== (page.course === 'loaded' ? 'loaded' : 'bundled/' + page.courseName);
   $('course-picker').addEventListener('change', () => { $('switch-course').hidden = !pickedCourse(); });
