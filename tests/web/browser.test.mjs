@@ -462,7 +462,7 @@ test('without the browser\'s storage the tutor runs all the same and says that t
 });
 
 // Chapter 1.1 of the sample course played along the tour's answers, back at its chapter menu.
-const CHAPTER_PLAYED = THROUGH_INTRODUCTION + '11x=4<Enter>c<Enter>x = 10<Enter>x=3,y=1<Enter><Enter>a=3<Enter>x=-4<Enter>';
+const CHAPTER_PLAYED = THROUGH_INTRODUCTION + '11x=1<Enter>c<Enter>x = 10<Enter>x=3,y=1<Enter><Enter>a=3<Enter>x=-4<Enter>';
 
 test('a page hidden or closed after a chapter keeps the grade book as leaving the subject would, and shows the saves', async () => {
   const reference = runHeadless(TUTOR, courseFolder('closing', COURSE), CHAPTER_PLAYED);
