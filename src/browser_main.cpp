@@ -4,6 +4,9 @@
 #include <string>
 
 #include "backends/browser/browser_platform.h"
+#include "dialogue/answer_line.h"
+#include "dialogue/ask_question.h"
+#include "lesson/chapter_run.h"
 #include "gradebook/grade_history.h"
 #include "lesson/main_program.h"
 #include "system/platform.h"
@@ -46,6 +49,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tutor_key_down(int modifiers) { return g_pla
 extern "C" EMSCRIPTEN_KEEPALIVE int tutor_key_up(int modifiers) { return g_platform.KeyUp(KeyAtHand(modifiers)); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tutor_keyboard_lost() { g_platform.KeyboardLost(); }
+
+// The question's commands as keys of their own (the page's hint and leave keys): 1 while the
+// answer line waits for a key and takes a command.
+extern "C" EMSCRIPTEN_KEEPALIVE int tutor_takes_commands() {
+    const tutor::AnswerLineState line = tutor::CurrentAnswerLine();
+    return line.reading && line.takes_commands && !g_platform.KeysQueued() ? 1 : 0;
+}
+
+// 1 while a chapter runs: Start again and another course ask first then.
+extern "C" EMSCRIPTEN_KEEPALIVE int tutor_in_chapter() { return tutor::ChapterInProgress() ? 1 : 0; }
+
+// Gives the command of the letter (c, the hint; q, leaving the chapter) whatever is typed: the
+// typed characters are erased, then the letter and Enter typed on the empty line. Returns the
+// KeyActions bits, 0 when the tutor takes no command now.
+extern "C" EMSCRIPTEN_KEEPALIVE int tutor_answer_command(int letter) {
+    const bool command = letter == tutor::kHintCommand + ('a' - 'A') || letter == tutor::kLeaveCommand + ('a' - 'A');
+    if (!command || tutor_takes_commands() == 0) return 0;
+    std::string codes(static_cast<std::size_t>(tutor::CurrentAnswerLine().typed), '\b');
+    codes += static_cast<char>(letter);
+    codes += static_cast<char>(tutor::kEnterKey);
+    return g_platform.Type(codes);
+}
 
 // The page is closed or hidden: the grade book is kept as leaving the subject would keep it. The
 // number of files changed; the page then brings its storage up to date.

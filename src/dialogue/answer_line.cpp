@@ -8,11 +8,24 @@
 namespace tutor {
 namespace {
 
-void DrawCharacter(int x, int y, std::uint8_t code) { outtextxy(x, y, &code, 1); }
+AnswerLineState g_line;
+
+void DrawCharacter(int x, int y, std::uint8_t code) { DrawTypedText(x, y, &code, 1); }
+
+// The line is read while it stands, whichever way its reading ends.
+struct Reading {
+    explicit Reading(bool commands) { g_line = {true, commands, 0}; }
+    ~Reading() { g_line = {}; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+};
 
 }  // namespace
 
-AnswerText ReadAnswerLine(int x, int y) {
+AnswerLineState CurrentAnswerLine() { return g_line; }
+
+AnswerText ReadAnswerLine(int x, int y, bool commands) {
+    const Reading reading(commands);
     const std::uint8_t prompt[2] = {'>', ' '};
     outtextxy(x - 2, y, prompt, 2);
 
@@ -22,6 +35,7 @@ AnswerText ReadAnswerLine(int x, int y) {
 
     std::uint8_t key = 0;
     do {
+        g_line.typed = CursorIndex - 1;
         key = WaitForKey();
         if (key == kEnterKey) {
             // nothing is stored or drawn

@@ -19,9 +19,9 @@ struct Reply {
     WorkingText text;
     std::uint8_t first = ' ';
 
-    void Read() {
+    void Read(bool commands) {
         first = ' ';
-        text = CopyText<255>(NormalForm(ReadAnswerLine(kAnswerX, kAnswerY)));
+        text = CopyText<255>(NormalForm(ReadAnswerLine(kAnswerX, kAnswerY, commands)));
         if (!text.empty()) first = text.chars[0];
     }
 };
@@ -41,7 +41,7 @@ bool AskQuestion(std::int16_t& CorrectCount, ScreenText<38> ExpectedAnswer, std:
                  std::int16_t& HintCount, bool CompactLayout) {
     const AnswerText expected = ExpectedAnswer;
     Reply reply;
-    reply.Read();
+    reply.Read(true);
 
     if (reply.first == kLeaveCommand) return false;
     if (reply.first == kHintCommand) {
@@ -49,7 +49,7 @@ bool AskQuestion(std::int16_t& CorrectCount, ScreenText<38> ExpectedAnswer, std:
         ++HintCount;
         EraseRequestLetter();
         // The second reply is judged as it stands; it is not taken as a command.
-        reply.Read();
+        reply.Read(false);
     }
 
     if (SameText(reply.text, NormalForm(expected)))

@@ -10,8 +10,24 @@
 #include "system/console.h"
 
 namespace tutor {
+namespace {
+
+bool g_in_chapter = false;
+
+// The chapter runs while it stands, whichever way it ends.
+struct InChapter {
+    InChapter() { g_in_chapter = true; }
+    ~InChapter() { g_in_chapter = false; }
+    InChapter(const InChapter&) = delete;
+    InChapter& operator=(const InChapter&) = delete;
+};
+
+}  // namespace
+
+bool ChapterInProgress() { return g_in_chapter; }
 
 std::int16_t RunChapter(std::int16_t subject, std::int16_t chapter) {
+    const InChapter running;
     LoadChapter(subject, chapter);
     std::int16_t CorrectCount = 0;
     std::int16_t HintCount = 0;

@@ -8,6 +8,9 @@ namespace tutor {
 // Runs chapter `chapter` of subject `subject` and returns its grade, 0 when the pupil left it.
 std::int16_t RunChapter(std::int16_t subject, std::int16_t chapter);
 
+// A chapter is running: what a start again would lose (the web page asks first then).
+bool ChapterInProgress();
+
 // The question screen's background with its border; leaves the drawing colour at 2.
 void DrawQuestionFrame();
 

@@ -46,6 +46,7 @@ inline constexpr char32_t kCp862Upper[128] = {
 // types it ϖ, a key script <227>).
 inline constexpr std::uint8_t kPiSign = 0xEF;
 inline constexpr char32_t kPi = 0x03C0;
+inline constexpr std::uint8_t kCodePagePi = 0xE3;
 
 // The code page 862 code of a Unicode character, or -1 when the code page lacks it.
 constexpr int Cp862FromUnicode(char32_t c) {
@@ -58,6 +59,15 @@ constexpr int Cp862FromUnicode(char32_t c) {
 constexpr char32_t UnicodeFromCp862(std::uint8_t code) {
     return code < 0x80 ? static_cast<char32_t>(code) : kCp862Upper[code - 0x80];
 }
+
+// The character a code of a course text stands for, as a teacher types it: the code page's, but π
+// for the course's sign of pi and ϖ for the code page's own pi.
+constexpr char32_t CourseCharacter(std::uint8_t code) {
+    if (code == kPiSign) return kPi;
+    if (code == kCodePagePi) return 0x03D6;
+    return UnicodeFromCp862(code);
+}
+static_assert(Cp862FromUnicode(kPi) == kCodePagePi);
 
 // One step of UTF-8 decoding. Returns the number of bytes taken (at least 1) and the code point,
 // or U+FFFD for a malformed sequence.

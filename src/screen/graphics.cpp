@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "screen/font.h"
+#include "screen/shown_text.h"
 #include "system/console.h"
 
 namespace tutor {
@@ -229,9 +230,12 @@ void bar(int left, int top, int right, int bottom) {
         for (int x = left < 0 ? 0 : left; x <= right && x < Framebuffer::kWidth; ++x)
             PutPixel(x, y, (row & (0x80 >> (x & 7))) ? g_graphics.fill_colour : 0);
     }
+    ForgetTextsUnder(left, top, right, bottom);
 }
 
-void outtextxy(int x, int y, const std::uint8_t* text, int length) {
+namespace {
+
+void DrawText(int x, int y, const std::uint8_t* text, int length, TextOrder order) {
     RequireOpen();
     const int size = g_graphics.text_size;
     for (int i = 0; i < length; ++i) {
@@ -250,6 +254,15 @@ void outtextxy(int x, int y, const std::uint8_t* text, int length) {
             }
         }
     }
+    KeepDrawnText(x, y, size, g_graphics.colour, text, length, order);
+}
+
+}  // namespace
+
+void outtextxy(int x, int y, const std::uint8_t* text, int length) { DrawText(x, y, text, length, TextOrder::kScreen); }
+
+void DrawTypedText(int x, int y, const std::uint8_t* text, int length) {
+    DrawText(x, y, text, length, TextOrder::kTyped);
 }
 
 const Framebuffer& ScreenFrame() { return g_frame; }
@@ -259,6 +272,7 @@ bool GraphicsOpen() { return g_graphics.open; }
 void ResetGraphics() {
     g_graphics = GraphicsState{};
     g_frame = Framebuffer{};
+    ForgetDrawnTexts();
 }
 
 }  // namespace tutor

@@ -58,6 +58,10 @@ void outtextxy(int x, int y, const ScreenText<N>& text) {
     outtextxy(x, y, text.chars, text.size());
 }
 
+// Draws as outtextxy does a text the pupil typed, which a reader of the screen takes in the order
+// of its characters (screen/shown_text.h).
+void DrawTypedText(int x, int y, const std::uint8_t* text, int length);
+
 // The frame the operations draw into, and whether the screen is open.
 const Framebuffer& ScreenFrame();
 bool GraphicsOpen();

@@ -117,6 +117,23 @@ def rational(value):
     return Fraction(int(value.p), int(value.q))
 
 
+def near_fraction(value):
+    """Whether a real sympy number is, to 12 digits, a fraction with a denominator up to 10^4."""
+    v = complex(sympy.N(value, 30)).real
+    return abs(v - float(Fraction(v).limit_denominator(10 ** 4))) < 1e-12 * max(1.0, abs(v))
+
+
+def solves_numerically(expression, var, s):
+    """Whether s makes the expression 0, logarithms of positive numbers only, to 20 digits."""
+    at = expression.subs(var, s)
+    try:
+        value = complex(sympy.N(at, 30))
+        logs = [complex(sympy.N(a, 30)) for a in at.atoms(sympy.log)]
+    except (TypeError, ZeroDivisionError):
+        return False
+    return abs(value) < 1e-20 and all(abs(a.imag) < 1e-20 for a in logs)
+
+
 def solutions(expression, var=X):
     """The real solutions of expression = 0 in var, ascending; they must be rational. Solutions
     outside the domain (a denominator or a logarithm's argument) are not solutions."""
@@ -124,6 +141,12 @@ def solutions(expression, var=X):
     found = []
     for s in sympy.solve(expression.subs(var, free), free):
         if sympy.im(s) != 0:
+            continue
+        if not near_fraction(s):
+            # Irrational: no answer a pupil types, a failure if it solves the equation. That is
+            # told numerically, since simplifying a cubic's radicals takes seconds.
+            if solves_numerically(expression, var, s):
+                raise ValueError("%s is not rational" % s)
             continue
         value = sympy.simplify(expression.subs(var, s))
         if value.is_zero and all(sympy.im(a) == 0 for a in expression.subs(var, s).atoms(sympy.log)):

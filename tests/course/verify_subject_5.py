@@ -230,8 +230,12 @@ def fmt_poly(p, var="x"):
 
 
 def fmt_line(m, n):
-    """y=mx+n."""
-    return "y=" + fmt_poly(Poly([n, m]))
+    """The line y = mx + n as the questions ask it: m=...,n=..."""
+    return "m=%s,n=%s" % (fmt_num(m), fmt_num(n))
+
+
+# The form of a tangent's answer, after the line's data: "... היא y = mx + n. מצאו ...".
+LINE_FORM = r" היא y = mx \+ n\. מצאו את m ואת n\. כתבו בצורה m=\.\.\.,n=\.\.\.$"
 
 
 # --------------------------------------------------------------------------
@@ -266,18 +270,23 @@ def exact(value):
 
 
 def in_form(t, p):
-    """The polynomial p written as the text's form "בצורה ax^2+bx+c" shows it: a term of each
-    power the form names, each coefficient not 0, and no other term."""
-    form = read(t, r"בצורה ((?:[a-z]x(?:\^\d+)?\+)+[a-z])$")
-    powers = sorted([int(k or 1) for k in re.findall(r"[a-z]x(?:\^(\d+))?", form)] + [0])
+    """The coefficients of the polynomial p that the text's form asks for: the form
+    "ax^2 + bx + c" names a letter for each power, each coefficient not 0 and no other term, and
+    the answer lists the letters "a=...,b=...,c=...", in the form's order."""
+    form, asked = read(t, r" = ((?:[a-z]x(?:\^\d+)? \+ )+[a-z])\.(?: .*)? ((?:[a-z]=\.\.\.,)*[a-z]=\.\.\.)$")
+    letters = dict((letter, int(k or 1) if x else 0)
+                   for letter, x, k in re.findall(r"([a-z])(x)?(?:\^(\d+))?", form))
     terms = [i for i, a in enumerate(p.c) if a != 0]
-    if terms != powers:
+    if sorted(letters.values()) != terms:
         raise ValueError("%s is not of the form %s" % (fmt_poly(p), form))
-    return fmt_poly(p)
+    names = re.findall(r"([a-z])=", asked)
+    if names != list(letters):
+        raise ValueError("the form names %s, the answer %s" % (list(letters), names))
+    return ",".join("%s=%s" % (name, fmt_num(p.c[letters[name]])) for name in names)
 
 
 def c1q1(t):
-    f = poly_of(read(t, r"גזרו את הפונקציה f\(x\) = (.+?) כתבו את f'\(x\) לפי חזקות יורדות"))
+    f = poly_of(read(t, r"גזרו את הפונקציה f\(x\) = (.+?) הנגזרת: f'\(x\) = "))
     d = f.deriv()
     for v in (-1.5, 0.3, 2.0):  # the rule agrees with a difference quotient
         agree(d(Fraction(v)), num_deriv(lambda w: f(w), v))
@@ -314,7 +323,7 @@ def c2q1(t):
 
 
 def c2q2(t):
-    text, x0 = read(t, r"מצאו את משוואת המשיק לגרף f\(x\) = (.+?) בנקודה שבה x = (-?\d+)\.")
+    text, x0 = read(t, r"משוואת המשיק לגרף f\(x\) = (.+?) בנקודה שבה x = (-?\d+)" + LINE_FORM)
     f, x0 = poly_of(text), Fraction(x0)
     m = f.deriv()(x0)
     return fmt_line(m, f(x0) - m * x0)
@@ -354,7 +363,7 @@ def c2q4(t):
 
 
 def c2q5(t):
-    text, slope = read(t, r"מצאו את משוואת המשיק לגרף f\(x\) = (.+?), x > 0, המקביל לישר y = (-?\d+)x\.")
+    text, slope = read(t, r"משוואת המשיק לגרף f\(x\) = (.+?) כאשר x > 0, המקביל לישר y = (-?\d+)x," + LINE_FORM)
     f, slope = function_of(formula(text)), int(slope)
     roots = sign_change_points(lambda v: num_deriv(f, v, 1e-6) - slope, 0.05, 50.0)
     if len(roots) != 1:
@@ -377,7 +386,7 @@ def definite_integral(t):
 
 
 def c3q2(t):
-    text, x0, y0 = read(t, r"מצאו פונקציה F\(x\) שנגזרתה F'\(x\) = (.+?) ושמקיימת F\((-?\d+)\) = (-?\d+)\.")
+    text, x0, y0 = read(t, r"מצאו פונקציה F\(x\) שנגזרתה F'\(x\) = (.+?) ושמקיימת F\((-?\d+)\) = (-?\d+), בצורה F\(x\) = ")
     fprime, x0, y0 = poly_of(text), Fraction(x0), Fraction(y0)
     F0 = fprime.integ()
     F = F0 + (y0 - F0(x0))

@@ -272,7 +272,7 @@ def alg_quad_4(t):
 def alg_word_1(t):
     dist, diff, late = numbers(*read(
         t, r"ערים רחוקות זו מזו (\d+) ק\"מ\. שני רוכבים יצאו מהן באותה שעה זה לקראת זה\. אחד מהם מהיר"
-        r" מהשני ב-(\d+) קמ\"ש, והאיטי הגיע ליעדו (\d+) דקות אחריו\. מהי מהירותו בקמ\"ש\?"))
+        r" מהשני ב-(\d+) קמ\"ש, והאיטי הגיע ליעדו (\d+) דקות אחריו\. מהי מהירות האיטי\?"))
     v = sympy.Symbol("v")
     speeds = [s for s in solutions(dist / v - dist / (v + diff) - late / 60, v) if s > 0]
     return fmt_num(only(speeds, "positive speed"))
@@ -409,8 +409,8 @@ def seq_arith_5(t):
 
 def seq_geom_1(t):
     sign, first, second, n = read(
-        t, r"בסדרה הנדסית שמנתה (חיובית|שלילית) סכום שני האיברים הראשונים (\d+), וסכום השלישי והרביעי"
-        r" (-?\d+)\. חשבו את a(\d+)\.")
+        t, r"בסדרה הנדסית שמנתה (חיובית|שלילית) סכום שני האיברים הראשונים הוא (\d+), וסכום האיברים השלישי"
+        r" והרביעי הוא (-?\d+)\. חשבו את a(\d+)\.")
     first, second = numbers(first, second)
     qs = [q for q in sympy.solve(sympy.Symbol("q") ** 2 - sympy.Rational(second / first))
           if (q > 0) == (sign == "חיובית")]
@@ -434,8 +434,8 @@ def seq_geom_2(t):
 
 
 def seq_geom_3(t):
-    t1, t2, t3, total = numbers(*read(t, r"בסדרה ההנדסית " + NUM + r" \+ " + NUM + r" \+ " + NUM +
-                                      r" \+ \.\.\. כדי לקבל סכום " + NUM + r"\?"))
+    t1, t2, t3, total = numbers(*read(t, r"בסדרה ההנדסית " + NUM + r", " + NUM + r", " + NUM +
+                                      r", \.\.\. כדי לקבל סכום " + NUM + r"\?"))
     q = t2 / t1
     assert t3 == t2 * q
     partial, n = F(0), 0
@@ -472,8 +472,8 @@ def seq_geom_5(t):
 
 
 def seq_sum_1(t):
-    t1, t2, t3, total = numbers(*read(t, r"בסדרה החשבונית " + NUM + r" \+ " + NUM + r" \+ " + NUM +
-                                      r" \+ \.\.\. כדי לקבל סכום " + NUM + r"\?"))
+    t1, t2, t3, total = numbers(*read(t, r"בסדרה החשבונית " + NUM + r", " + NUM + r", " + NUM +
+                                      r", \.\.\. כדי לקבל סכום " + NUM + r"\?"))
     assert t3 - t2 == t2 - t1
     partial, n = F(0), 0
     for term in arithmetic(t1, t2 - t1, 1000):

@@ -75,26 +75,31 @@ def point(x, y):
 
 
 def line(m, n):
-    """y=mx+n with the usual simplifications (y=x+2, y=-3x+13, y=5)."""
-    m, n = F(m), F(n)
-    if m == 0:
-        return f"y={fmt_num(n)}"
-    slope = {1: "", -1: "-"}.get(m, fmt_num(m))
-    rest = "" if n == 0 else (f"+{fmt_num(n)}" if n > 0 else f"-{fmt_num(-n)}")
-    return f"y={slope}x{rest}"
+    """The line y = mx + n as the questions ask it, m=...,n=...: its slope and intercept, which
+    no factored form of the line can be compared with."""
+    return f"m={fmt_num(F(m))},n={fmt_num(F(n))}"
 
 
-def shifted_square(var, centre):
-    """x^2, (x-3)^2 or (x+3)^2."""
-    centre = F(centre)
-    if centre == 0:
-        return f"{var}^2"
-    sign = "-" if centre > 0 else "+"
-    return f"({var}{sign}{fmt_num(abs(centre))})^2"
+# The form of a line's answer, after the line's equation: "... היא y = mx + n. מצאו ...".
+LINE_FORM = r" היא y = mx \+ n\. מצאו את m ואת n\. כתבו בצורה m=\.\.\.,n=\.\.\.$"
 
 
-def circle(a, b, k):
-    return f"{shifted_square('x', a)}+{shifted_square('y', b)}={fmt_num(k)}"
+# The form of a circle's answer: its equation "(x - a)^2 + y^2 = k" or "x^2 + (y - b)^2 = k", and
+# the numbers asked of it, "a=...,k=...".
+CIRCLE_FORM = (r" (\(x - a\)\^2 \+ y\^2 = k|x\^2 \+ \(y - b\)\^2 = k)\. מצאו את ([ab]) ואת k\. "
+               r"כתבו בצורה ([ab])=\.\.\.,k=\.\.\.$")
+
+
+def circle_numbers(form, a, b, k):
+    """The centre's coordinate and k that the form asks for, the other coordinate 0 as the form
+    has it."""
+    equation_, letter, asked = form
+    if letter != asked or letter not in equation_:
+        raise ValueError(f"the form {equation_} names {letter}, the answer {asked}")
+    other = b if letter == "a" else a
+    if other != 0:
+        raise ValueError(f"the circle's centre ({a}, {b}) is not of the form {equation_}")
+    return f"{letter}={fmt_num(a if letter == 'a' else b)},k={fmt_num(k)}"
 
 
 def deg(x):
@@ -147,10 +152,18 @@ def ints(*texts):
 def s3_1_1(t):
     # Right angle at C, legs AC, BC; the altitude to the hypotenuse.
     ac, bc = ints(*read(t, r"במשולש ABC הזווית C ישרה, נתון: AC = (\d+), BC = (\d+)\. חשבו את אורך הגובה ליתר AB\."))
-    read(t, "(שבר מצומצם)")
+    read(t, r"(רשמו מספר עשרוני)\.$")
     ab = exact_sqrt(ac * ac + bc * bc)
     area = F(ac * bc, 2)
-    return fmt_num(2 * area / ab)
+    return exact_decimal(2 * area / ab)
+
+
+def exact_decimal(q):
+    """A fraction whose decimal ends, written as that decimal: 4.8, 12."""
+    for places in range(7):
+        if (q * 10 ** places).denominator == 1:
+            return f"{float(q):.{places}f}"
+    raise ValueError(f"{q} has no short decimal")
 
 
 def s3_1_2(t):
@@ -267,7 +280,7 @@ def s3_3_5(t):
 
 def s3_4_1(t):
     # A box with a square base: its space diagonal and height give its volume.
-    diagonal, height = ints(*read(t, r"בתיבה שבסיסה ריבוע, אורך האלכסון המרחבי (\d+) וגובה התיבה (\d+)\. חשבו"
+    diagonal, height = ints(*read(t, r"בתיבה שבסיסה ריבוע, אורך אלכסון התיבה (\d+) וגובה התיבה (\d+)\. חשבו"
                                   r" את נפח התיבה\."))
     # Put the box in coordinates, its base side s: |(s, s, h)| = diagonal.
     side2 = F(diagonal * diagonal - height * height, 2)
@@ -349,7 +362,7 @@ def parabola_2p(text):
 
 
 def s4_1_1(t):
-    x1, y1, x2, y2 = ints(*read(t, r"העובר דרך הנקודות A" + P + " ו-B" + P + r"\. כתבו את התשובה בצורה y=mx\+n"))
+    x1, y1, x2, y2 = ints(*read(t, r"משוואת הישר העובר דרך הנקודות A" + P + " ו-B" + P + LINE_FORM))
     m = F(y2 - y1, x2 - x1)
     n = y1 - m * x1
     assert y2 == m * x2 + n
@@ -368,7 +381,7 @@ def s4_1_2(t):
 
 
 def s4_1_3(t):
-    px, py, given_line = read(t, r"העובר דרך הנקודה " + P + r" ומאונך לישר (.+?)\. כתבו בצורה y=mx\+n")
+    px, py, given_line = read(t, r"משוואת הישר העובר דרך הנקודה " + P + r" ומאונך לישר (.+?)" + LINE_FORM)
     px, py = int(px), int(py)
     a, b, c = line_coefficients(given_line)
     given = -a / b
@@ -399,13 +412,11 @@ def s4_1_5(t):
 
 
 def s4_2_1(t):
-    x1, y1, x2, y2 = ints(*read(t, r"הקטע AB הוא קוטר במעגל, A" + P + ", B" + P + r"\. מצאו את משוואת המעגל\."))
-    read(t, r"כתבו בצורה (\(x-a\)\^2\+y\^2=k)")
+    x1, y1, x2, y2 = ints(*read(t, r"הקטע AB הוא קוטר במעגל, A" + P + " ו-B" + P + r"\. משוואת המעגל היא"))
     cx, cy = F(x1 + x2, 2), F(y1 + y2, 2)
     k = (x1 - cx) ** 2 + (y1 - cy) ** 2
     assert k == (x2 - cx) ** 2 + (y2 - cy) ** 2
-    assert cy == 0, "the question's form (x-a)^2+y^2=k needs the centre on the x axis"
-    return circle(cx, cy, k)
+    return circle_numbers(read(t, r"משוואת המעגל היא" + CIRCLE_FORM), cx, cy, k)
 
 
 def s4_2_2(t):
@@ -416,17 +427,16 @@ def s4_2_2(t):
 def s4_2_3(t):
     # Centre (0, b) on the y axis, equally far from A and B.
     xa, ya, xb, yb = ints(*read(t, r"מרכז מעגל נמצא על ציר ה-y, והמעגל עובר דרך A" + P + " ו-B" + P + r"\."))
-    read(t, r"כתבו בצורה (x\^2\+\(y-b\)\^2=k)")
     b = F(xb * xb + yb * yb - xa * xa - ya * ya, 2 * (yb - ya))
     k = xa * xa + (b - ya) ** 2
     assert k == xb * xb + (b - yb) ** 2
-    return circle(0, b, k)
+    return circle_numbers(read(t, r"משוואתו" + CIRCLE_FORM), 0, b, k)
 
 
 def s4_2_4(t):
     # Points P with |PO| = ratio * |PA|.
-    ox, oy, ratio, ax, ay = ints(*read(t, r"הנקודות שמרחקן מ-O" + P + r" גדול פי (\d+) ממרחקן מ-A" + P + r"\."))
-    read(t, r"כתבו בצורה (\(x-a\)\^2\+y\^2=k)")
+    ox, oy, ratio, ax, ay = ints(*read(t, r"הנקודות שמרחקן מ-O" + P + r" גדול פי (\d+) ממרחקן מ-A" + P +
+                                       r" הוא המעגל"))
     assert (ox, oy) == (0, 0), "O is the origin"
     r2 = ratio * ratio
     # (r2 - 1)(x^2 + y^2) - 2 r2 ax x - 2 r2 ay y + r2 (ax^2 + ay^2) = 0
@@ -438,18 +448,21 @@ def s4_2_4(t):
         px = float(cx) + rad * math.cos(step * math.pi / 6)
         py = float(cy) + rad * math.sin(step * math.pi / 6)
         assert abs(math.hypot(px, py) - ratio * math.hypot(px - ax, py - ay)) < 1e-9
-    return circle(cx, cy, k)
+    return circle_numbers(read(t, r"הוא המעגל" + CIRCLE_FORM), cx, cy, k)
 
 
 def s4_2_5(t):
-    # The circle meets the x axis at the origin and at A.
-    a, b, k = circle_of(read(t, r"המעגל (.+?) חותך את ציר ה-x בראשית הצירים ובנקודה נוספת A\."))
-    read(t, r"(כתבו את שיעורי A בצורה \(x,y\))")
+    # The circle, centre M, meets the x axis at the origin O and at A: the triangle OAM.
+    a, b, k = circle_of(read(t, r"המעגל (.+?), שמרכזו M, חותך את ציר ה-x בראשית הצירים O ובנקודה נוספת A\. "
+                                r"חשבו את שטח המשולש OAM\. רשמו מספר שלם\."))
     root = exact_sqrt(k - b * b)
     xs = {a - root, a + root}
     assert 0 in xs, "the circle must pass through the origin"
     (other,) = xs - {0}
-    return point(other, 0)
+    # Area by the shoelace formula of O, A and M.
+    pts = [(0, 0), (other, 0), (a, b)]
+    area = abs(sum(pts[i][0] * pts[(i + 1) % 3][1] - pts[(i + 1) % 3][0] * pts[i][1] for i in range(3))) / 2
+    return fmt_num(area)
 
 
 def s4_3_1(t):
@@ -504,7 +517,7 @@ def s4_3_5(t):
 
 def s4_4_1(t):
     # Tangent to the circle at P.
-    given, px, py = read(t, r"מצאו את משוואת המשיק למעגל (.+?) בנקודה " + P + r"\.")
+    given, px, py = read(t, r"משוואת המשיק למעגל (.+?) בנקודה " + P + LINE_FORM)
     a, b, k = circle_of(given)
     px, py = int(px), int(py)
     assert (px - a) ** 2 + (py - b) ** 2 == k, "P must lie on the circle"
@@ -543,7 +556,7 @@ def s4_4_3(t):
 
 def s4_4_4(t):
     # Tangent to y^2 = 2px at (x1, y1): slope by differentiating y = sqrt(2px).
-    parabola, x1, y1 = read(t, r"מצאו את משוואת המשיק לפרבולה (.+?) בנקודה " + P + r"\.")
+    parabola, x1, y1 = read(t, r"משוואת המשיק לפרבולה (.+?) בנקודה " + P + LINE_FORM)
     two_p, x1, y1 = parabola_2p(parabola), int(x1), int(y1)
     assert y1 * y1 == two_p * x1, "the point must lie on the parabola"
     m = two_p / 2 / y1

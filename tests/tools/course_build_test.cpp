@@ -32,7 +32,11 @@ std::string CourseSource(const std::string& last_question = "") {
         for (int q = 1; q <= 5; ++q) {
             s += "[[subject.chapter.question]]\n";
             if (subject == 5 && q == 5 && !last_question.empty()) {
+                // A solution and a hint unless the fields given have their own, so that only the
+                // fault put there is found.
                 s += last_question;
+                if (last_question.find("solution =") == std::string::npos) s += "solution = [\"`x = 4`\"]\n";
+                if (last_question.find("hint =") == std::string::npos) s += "hint = \"העבירו אגף\"\n";
                 continue;
             }
             s += "text = [\"פתרו `2x + " + std::to_string(q) + " = 11`\", \"כתבו `x=...`\"]\n";
@@ -111,10 +115,29 @@ TEST(CourseBuild, EachProblemIsExplainedAtItsPlace) {
          "typed: `-5`, `x=...`"},
         {"text = [\"א\"]\nanswer = \"2ϖ\"\n", false,
          "\"ϖ\" (the code page's own pi, not the course's pi sign π), which the pupil types only as Alt+227 on "
-         "the keypad: say so in the question (without Alt codes a pupil types ASCII, the Hebrew letters, and π, the "
+         "the keypad: say so in the question, or write it with the keys of a keyboard (without Alt codes a pupil types "
+         "ASCII, the Hebrew letters, and π, the "
          "sign of pi, as Alt+P)"},
         {"text = [\"א\"]\nanswer = \"x\\t4\"\n", true, "the control code 9, which the pupil cannot type"},
         {"text = [\"א\"]\nanswer = \"" + std::string(30, '7') + "\"\n", true, "no reply matches it"},
+        // A character the screen lacks, named, with what to write instead.
+        {"text = [\"א\"]\nanswer = \"2⁷\"\n", true,
+         "the character \"⁷\" (U+2077) is not in the screen's character set (code page 862): write ^7 for it: "
+         "answer = \"2^7\""},
+        {"text = [\"א\"]\nanswer = \"x¹²×3\"\n", true, "answer = \"x^12*3\""},
+        {"text = [\"שטח של ¾ מהריבוע\"]\nanswer = \"5\"\n", true,
+         "(U+00BE) is not in the screen's character "
+         "set (code page 862): write 3/4 for it"},
+        {"text = [\"שָׁלוֹם\"]\nanswer = \"5\"\n", true, "leave the vowel point out"},
+        // An expected answer that blanks or parentheses make ambiguous.
+        {"text = [\"א\"]\nanswer = \"23/6\"\n", false,
+         "the expected answer \"23/6\" is compared without its blanks, so the wrong reply \"2 3/6\" would be taken: "
+         "choose the question's numbers so that the fraction's numerator has one digit"},
+        {"text = [\"א\"]\nanswer = \"y=2x-2\"\n", false,
+         "the expected answer \"y=2x-2\" is compared without its parentheses, so the wrong reply \"y=2(x-2)\" would "
+         "be taken, and the right \"y=2(x-1)\" refused: ask for numbers rather than this expression"},
+        {"text = [\"א\"]\nanswer = \"(k+1)(3k+2)/2\"\n", false,
+         "so the wrong reply \"(k+13)(k+2)/2\" would be taken: ask for a form without parentheses around a sum"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -128,6 +151,53 @@ TEST(CourseBuild, EachProblemIsExplainedAtItsPlace) {
         const int header = LineOf(source, source.substr(source.rfind("[[subject.chapter.question]]")));
         const bool about_answer = p.message.rfind("the expected answer", 0) == 0;
         EXPECT_EQ(p.place.line, header + (about_answer ? 2 : 1)) << built.Messages();
+    }
+}
+
+TEST(CourseBuild, AQuestionThatAPupilWouldMeetEmptyIsWarnedOf) {
+    struct Case {
+        std::string question;
+        std::string says;
+    } const cases[] = {
+        {"text = []\nanswer = \"5\"\n", "the question has no text: the pupil sees an empty question"},
+        {"text = [\"א\"]\nsolution = [\"\", \" \"]\nanswer = \"5\"\n",
+         "the question has no solution: a pupil who answers wrong is shown an empty one"},
+        {"text = [\"א\"]\nanswer = \"5\"\nhint = \"  \"\n",
+         "the question has no hint: a pupil who asks for it pays 5 points for an empty line. Write one in hint"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string source = CourseSource(c.question);
+        const Built built = Build(source);
+        ASSERT_EQ(built.diagnostics.problems.size(), 1u) << built.Messages();
+        const Problem& p = built.diagnostics.problems.front();
+        EXPECT_FALSE(p.error);
+        EXPECT_NE(p.message.find(c.says), std::string::npos) << p.message;
+        EXPECT_EQ(p.place.line, LineOf(source, source.substr(source.rfind("[[subject.chapter.question]]"))));
+    }
+}
+
+TEST(CourseBuild, AFormulaLineThatEndsWithASentenceSignIsWarnedOfWhereItLands) {
+    const std::string source = CourseSource("text = [\"חשבו את\", \"`f(x) = sin^2(x)`.\"]\nanswer = \"5\"\n");
+    const Built built = Build(source);
+    ASSERT_EQ(built.diagnostics.problems.size(), 1u) << built.Messages();
+    const Problem& p = built.diagnostics.problems.front();
+    EXPECT_NE(p.message.find("a line of the question holds no Hebrew letter, so it stands left to right, and the "
+                             "\".\" that ends it lands at the right edge of the screen, where the question's Hebrew "
+                             "lines begin. Leave the \".\" out"),
+              std::string::npos)
+        << p.message;
+    EXPECT_EQ(p.place.line, LineOf(source, "text = [\"חשבו את\""));
+    EXPECT_EQ(p.place.column, 38) << "at the full stop";
+    // Signs that belong to the formula, a line that is not at the right edge, a question without
+    // Hebrew, and a line that holds Hebrew are left alone.
+    for (const char* question :
+         {"text = [\"חשבו את\", \"`x = ...`\"]\nsolution = [\"ולכן\", \"`(n+1)!`\"]\nanswer = \"5\"\n",
+          "text = [\"חשבו את\", { text = \"f(x) = x^2.\", align = false }]\nanswer = \"5\"\n",
+          "text = [\"Compute\", \"f(x) = x^2.\"]\nsolution = [\"x = 5.\"]\nanswer = \"5\"\nhint = \"Solve it.\"\n",
+          "text = [\"חשבו את `f(x) = x^2`.\"]\nanswer = \"5\"\n"}) {
+        SCOPED_TRACE(question);
+        EXPECT_EQ(Build(CourseSource(question)).Messages(), "");
     }
 }
 
@@ -204,9 +274,9 @@ TEST(CourseBuild, MenusThatDoNotFitTheGradeBookOrTheReports) {
     for (int i = 0; i < 4; ++i) five.insert(second_subject, chapter);
     EXPECT_NE(Build(five).Messages().find("at most four chapters"), std::string::npos);
 
-    // Four subjects.
-    std::string four = source.substr(0, source.rfind("[[subject]]"));
-    EXPECT_NE(Build(four).Messages().find("five subjects"), std::string::npos);
+    // Six subjects (a course of fewer is fine: fewer_subjects_test.cpp).
+    std::string six = source + source.substr(source.rfind("[[subject]]"));
+    EXPECT_NE(Build(six).Messages().find("one to five subjects"), std::string::npos);
 
     // A subject name long enough to stand under the grade columns of the overall report.
     std::string wide = source;

@@ -68,6 +68,9 @@ TEST(SourceCheck, ASourceThatIsNotTomlIsExplainedInPlainWordsAtTheParsersPlace) 
         {"title = { text = \"a\" bidi = false }\n", 1, 22, "a comma or the closing } is missing"},
         {"title = \"a\\q\"\n", 1, 12, "a backslash here starts no escape"},
         {"title = \"a\" x\n", 1, 13, "something follows the value on its line"},
+        // A quote meant inside the text (the abbreviation ש"ח) ends it.
+        {"hint = \"5 ש\"ח\"\n", 1, 13, "a \" inside a text ends it here: write it as \\\" or as the gershayim"},
+        {"text = [\"ש\"ח\"]\n", 1, 12, "or put the whole text between single quotes"},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -106,10 +109,14 @@ TEST(SourceCheck, ASourceThatCannotBeReadIsNamedWithTheSystemsReason) {
     Course course;
     Diagnostics missing, folder;
     EXPECT_FALSE(ReadCourse(dir.file("none.toml"), course, missing));
-    EXPECT_EQ(Printed(missing),
-              dir.file("none.toml") + ": error: cannot read the course source: No such file or directory\n");
+    EXPECT_EQ(
+        Printed(missing),
+        dir.file("none.toml") +
+            ": error: cannot read the course source: No such file or directory. Check the file's name and folder\n");
     EXPECT_FALSE(ReadCourse(dir.path(), course, folder));
-    EXPECT_EQ(Printed(folder), dir.path() + ": error: cannot read the course source: Is a directory\n");
+    EXPECT_EQ(
+        Printed(folder),
+        dir.path() + ": error: cannot read the course source: Is a directory. Check the file's name and folder\n");
     EXPECT_EQ(folder.Summary(), "1 error, 0 warnings");
 }
 
@@ -215,6 +222,44 @@ TEST(BuiltCourseCheck, TheSameRulesFromTheBytesEachProblemAtItsFileAndLine) {
     EXPECT_TRUE(d.problems.empty()) << Printed(d);
 }
 
+TEST(BuiltCourseCheck, QuestionsMetEmptyAndFormulaLinesThatEndAtTheWrongEdgeFromTheBytes) {
+    Course course;
+    Diagnostics clean;
+    ASSERT_TRUE(ReadCourse(EXAMPLE_COURSE_SOURCE, course, clean));
+    const CourseFiles example = BuildCourse(course, clean);
+    ASSERT_TRUE(clean.problems.empty()) << Printed(clean);
+    struct Case {
+        const char* fault;
+        std::function<void(CourseFiles&)> spoil;
+        std::string at;
+        std::string says;
+    } const cases[] = {
+        {"no hint", [](CourseFiles& f) { EditChapter(f, 2, 1, [](auto& r) { Put(r.HintLine(3), "   "); }); },
+         "/ftx2.que 2.1.3", "the question has no hint"},
+        {"no text",
+         [](CourseFiles& f) {
+             EditChapter(f, 1, 1, [](auto& r) {
+                 for (int j = 1; j <= 5; ++j) Put(r.QuestionLine(4, j), "");
+             });
+         },
+         "/ftx1.que 1.1.4", "the question has no text"},
+        {"a formula line with its full stop at the right edge",
+         [](CourseFiles& f) { EditChapter(f, 3, 1, [](auto& r) { Put(r.SolutionLine(2, 1), std::string(24, ' ') + "3x = 24."); }); },
+         "/ftx3.que 3.1.2 solution 1", "the \".\" that ends it lands at the right edge of the screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        CourseFiles files = example;
+        c.spoil(files);
+        Diagnostics d;
+        CheckBuiltCourse(files, "course", d);
+        ASSERT_EQ(d.problems.size(), 1u) << Printed(d);
+        EXPECT_FALSE(d.problems.front().error);
+        EXPECT_EQ(d.problems.front().at, "course" + c.at);
+        EXPECT_NE(d.problems.front().message.find(c.says), std::string::npos) << d.problems.front().message;
+    }
+}
+
 TEST(BuiltCourseCheck, ShowPrintsEveryStoredLineAsTheScreenHasItWithItsPlace) {
     char* text = nullptr;
     std::size_t size = 0;
@@ -253,7 +298,9 @@ TEST(CheckCommand, EndsWithOneSummaryLineOnStandardErrorForASourceAndForBuiltFil
     EXPECT_EQ(clean.err, "0 errors, 0 warnings\n");
     EXPECT_EQ(clean.out, "");
 
-    ASSERT_EQ(RunTool({"build", SAMPLE_COURSE_SOURCE, "-o", dir.file("built")}, dir).status, 0);
+    const Ran build = RunTool({"build", SAMPLE_COURSE_SOURCE, "-o", dir.file("built")}, dir);
+    ASSERT_EQ(build.status, 0);
+    EXPECT_EQ(build.out, "wrote the ten course files into " + dir.file("built") + "\n") << "build says what it did";
     const Ran built = RunTool({"check", dir.file("built"), "--show"}, dir);
     EXPECT_EQ(built.status, 0);
     EXPECT_EQ(built.err, "0 errors, 0 warnings\n");
@@ -264,7 +311,17 @@ TEST(CheckCommand, EndsWithOneSummaryLineOnStandardErrorForASourceAndForBuiltFil
     const Ran missing = RunTool({"check", dir.file("built")}, dir);
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, dir.file("built/ftx3.que") +
-                               ": error: cannot read the file: No such file or directory\n1 error, 0 warnings\n");
+                               ": error: cannot read the file: No such file or directory. Build the course into the "
+                               "folder again\n1 error, 0 warnings\n");
+
+    // A folder that holds no course at all: one line says so.
+    ::mkdir(dir.file("empty").c_str(), 0755);
+    const Ran empty = RunTool({"check", dir.file("empty")}, dir);
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, dir.file("empty") +
+                             ": error: this folder holds no course: none of f_tab.dat, ftx1.que ... ftx5.que is in it. "
+                             "Name the folder that coursetool build -o wrote, or a course source (.toml)\n"
+                             "1 error, 0 warnings\n");
 
     tutor::testing::WriteText(dir.file("bad.toml"), "title = \"a\"\ntitle = \"b\"\n");
     const Ran bad = RunTool({"check", dir.file("bad.toml")}, dir);
@@ -272,6 +329,42 @@ TEST(CheckCommand, EndsWithOneSummaryLineOnStandardErrorForASourceAndForBuiltFil
     EXPECT_EQ(bad.err, dir.file("bad.toml") +
                            ":2:9: error: the key \"title\" is given twice in the same table: give it once\n"
                            "1 error, 0 warnings\n");
+}
+
+TEST(CheckCommand, ACourseSaysWhoWroteItWhichEditionItIsAndOfWhen) {
+    TempDir dir;
+    std::string source = tutor::testing::ReadFile(EXAMPLE_COURSE_SOURCE);
+    const std::size_t first_table = source.find("\n[");
+    source.insert(first_table + 1, "[course]\nauthor = \"דנה כהן\"\nedition = 3\ndate = 2027-01-01\n\n");
+    tutor::testing::WriteText(dir.file("course.toml"), source);
+    ::symlink((std::string(EXAMPLE_COURSE_SOURCE).substr(0, std::string(EXAMPLE_COURSE_SOURCE).rfind('/')) +
+               "/title.png")
+                  .c_str(),
+              dir.file("title.png").c_str());
+    const Ran info = RunTool({"check", dir.file("course.toml")}, dir);
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.out, dir.file("course.toml") + ": author דנה כהן, edition 3, date 2027-01-01\n");
+    EXPECT_EQ(info.err, "0 errors, 0 warnings\n");
+    Course course;
+    Diagnostics d;
+    ASSERT_TRUE(ReadCourse(dir.file("course.toml"), course, d));
+    EXPECT_EQ(course.info.author, "דנה כהן");
+    EXPECT_EQ(course.info.edition, "3");
+    EXPECT_EQ(course.info.date, "2027-01-01");
+
+    // A key the table does not hold, and the title written under it, which TOML gives the table.
+    for (const auto& [table, says] :
+         {std::pair<std::string, std::string>{"[course]\nauthr = \"x\"\n", "unknown key \"authr\" in [course]: it "
+                                                                           "holds author, edition and date"},
+          {"[course]\ntitle = \"x\"\n", "\"title\" stands under [course], which takes it as its own: write title, "
+                                         "leave and numbered at the top of the file, before any [table]"}}) {
+        tutor::testing::WriteText(dir.file("bad.toml"), table);
+        Diagnostics bad;
+        ReadCourse(dir.file("bad.toml"), course, bad);
+        ASSERT_FALSE(bad.problems.empty());
+        EXPECT_EQ(bad.problems.front().message, says);
+        EXPECT_EQ(bad.problems.front().place.line, 2);
+    }
 }
 
 TEST(CheckCommand, TheVersionAndAnUnknownSubcommand) {

@@ -46,7 +46,7 @@ TEST(PictureConvert, PicturesThatDoNotFitAreRefused) {
     ASSERT_EQ(tutor::WriteIndexedPng(dir.file("busy.png"), busy.data(), 198, 14), "");
     const std::string problem = PngToPicture(dir.file("busy.png"), dir.file("busy.pic"));
     EXPECT_NE(problem.find("needs 22 records"), std::string::npos) << problem;
-    EXPECT_NE(problem.find("2 records (199 runs) too many"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("199 runs too many (2 records)"), std::string::npos) << problem;
     EXPECT_FALSE(tutor::testing::Exists(dir.file("busy.pic")));
 
     const auto wide = Image(199, 2, [](int, int) { return std::uint8_t{1}; });

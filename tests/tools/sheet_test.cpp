@@ -4,12 +4,17 @@
 
 #include <png.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "fixture_course.h"
 #include "screen/palette.h"
+#include "course_source.h"
+#include "screen/code_page_862.h"
 #include "sheet.h"
 
 namespace coursetool {
@@ -98,10 +103,16 @@ SheetChapter Chapter(int s, int c) {
     return chapter;
 }
 
+SheetOptions Fixture() {
+    SheetOptions options;
+    options.course_name = "fixture";
+    return options;
+}
+
 TEST(Sheet, ScreensStandInTheirPlacesInTheWindowsColours) {
     TempDir dir;
     const std::string pdf = dir.file("sheet.pdf");
-    ASSERT_EQ(WriteSheet({Chapter(1, 1), Chapter(2, 3)}, FillScreen, "fixture", pdf), "");
+    ASSERT_EQ(WriteSheet({Chapter(1, 1), Chapter(2, 3)}, FillScreen, Fixture(), pdf), "");
     EXPECT_EQ(PdfInfo(pdf, "Pages", dir), "2");
 
     const Page page = RenderPage(pdf, 2, 72, dir);
@@ -131,10 +142,10 @@ TEST(Sheet, AScreenThatCannotBeDrawnLeavesNoSheet) {
         if (screen.chapter == 3 && screen.question == 4) return std::string("no such record");
         return FillScreen(screen, frame);
     };
-    EXPECT_EQ(WriteSheet({Chapter(1, 1), Chapter(2, 3)}, failing, "fixture", pdf), "question 2.3.4: no such record");
+    EXPECT_EQ(WriteSheet({Chapter(1, 1), Chapter(2, 3)}, failing, Fixture(), pdf), "question 2.3.4: no such record");
     EXPECT_FALSE(tutor::testing::Exists(pdf));
-    EXPECT_NE(WriteSheet({}, FillScreen, "fixture", pdf), "");
-    EXPECT_NE(WriteSheet({Chapter(1, 1)}, FillScreen, "fixture", dir.file("no-folder/sheet.pdf")), "");
+    EXPECT_NE(WriteSheet({}, FillScreen, Fixture(), pdf), "");
+    EXPECT_NE(WriteSheet({Chapter(1, 1)}, FillScreen, Fixture(), dir.file("no-folder/sheet.pdf")), "");
 }
 
 // Item counts of the chapter menus, the leave item included, and the chapters the sheet takes
@@ -179,6 +190,113 @@ TEST(Sheet, TheSampleCourseIsATwentyPageA4Sheet) {
     // The screen's ground, a little inside its top left corner, above the question's text.
     const SheetBox screen = CorrectionBox(1);
     EXPECT_TRUE(IsScreenColour(page.at(screen.x + 4, screen.y + 4)));
+}
+
+// What pdftotext reads of the PDF's pages, without the marks of direction it puts around the
+// right-to-left runs.
+std::string PdfText(const std::string& pdf, const TempDir& dir, const std::vector<std::string>& pages = {}) {
+    std::vector<std::string> args = {"pdftotext"};
+    args.insert(args.end(), pages.begin(), pages.end());
+    args.insert(args.end(), {pdf, "-"});
+    const Ran ran = RunJoined(args, dir);
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    std::string text;
+    for (std::size_t i = 0; i < ran.out.size();) {
+        const tutor::Utf8Step step = tutor::DecodeUtf8(ran.out, i);
+        const bool mark = (step.code_point >= 0x202A && step.code_point <= 0x202E) || step.code_point == 0x200E ||
+                          step.code_point == 0x200F;
+        if (!mark) text += ran.out.substr(i, static_cast<std::size_t>(step.bytes));
+        i += static_cast<std::size_t>(step.bytes);
+    }
+    return text;
+}
+
+// The Hebrew words of a typed line, in the order they are read.
+std::vector<std::string> HebrewWords(const std::string& typed) {
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t i = 0; i <= typed.size();) {
+        const tutor::Utf8Step step =
+            i < typed.size() ? tutor::DecodeUtf8(typed, i) : tutor::Utf8Step{U' ', 1};
+        if (step.code_point >= 0x05D0 && step.code_point <= 0x05EA)
+            word += typed.substr(i, static_cast<std::size_t>(step.bytes));
+        else if (!word.empty())
+            words.push_back(std::exchange(word, ""));
+        i += static_cast<std::size_t>(step.bytes);
+    }
+    return words;
+}
+
+TEST(Sheet, TheCoursesTextsAreTextInAHebrewFontThatASearchFindsInReadingOrder) {
+    TempDir dir;
+    // The worked example, with who wrote it; its chapter 3.1 alone.
+    std::string source = tutor::testing::ReadFile(EXAMPLE_COURSE_SOURCE);
+    source.insert(source.find("\n[") + 1, "[course]\nauthor = \"דנה כהן\"\nedition = 2\n\n");
+    tutor::testing::WriteText(dir.file("course.toml"), source);
+    const std::string example_folder = std::string(EXAMPLE_COURSE_SOURCE).substr(0, std::string(EXAMPLE_COURSE_SOURCE).rfind('/'));
+    ::symlink((example_folder + "/title.png").c_str(), dir.file("title.png").c_str());
+    const std::string pdf = dir.file("chapter.pdf");
+    const Ran ran = RunJoined({COURSETOOL, "sheet", dir.file("course.toml"), "--chapter", "3.1", "-o", pdf}, dir);
+    ASSERT_EQ(ran.status, 0) << ran.out;
+    EXPECT_EQ(PdfInfo(pdf, "Pages", dir), "1");
+    EXPECT_EQ(PdfInfo(pdf, "Author", dir), "דנה כהן");
+    const Ran fonts = RunJoined({"pdffonts", pdf}, dir);
+    EXPECT_NE(fonts.out.find("CLM"), std::string::npos) << "a Culmus font: " << fonts.out;
+
+    const std::string text = PdfText(pdf, dir);
+    Course course;
+    Diagnostics d;
+    ASSERT_TRUE(ReadCourse(dir.file("course.toml"), course, d));
+    const SourceChapter& chapter = course.subjects[2].chapters[0];
+    int words = 0;
+    for (const SourceQuestion& q : chapter.questions)
+        for (const auto& lines : {q.text, q.solution, std::vector<SourceLine>{q.hint}})
+            for (const SourceLine& line : lines)
+                for (const std::string& word : HebrewWords(line.text)) {
+                    EXPECT_NE(text.find(word), std::string::npos) << word << " of " << line.text;
+                    ++words;
+                }
+    EXPECT_GT(words, 20);
+    for (const char* label : {"בנושא", "שאלה 5", "מאת דנה כהן", "מהדורה"})
+        EXPECT_NE(text.find(label), std::string::npos) << label << " in " << text;
+
+    // In English, with an answer key: its page lists each answer.
+    const Ran english = RunJoined(
+        {COURSETOOL, "sheet", dir.file("course.toml"), "--lang", "en", "--answers", "-o", dir.file("en.pdf")}, dir);
+    ASSERT_EQ(english.status, 0) << english.out;
+    EXPECT_EQ(PdfInfo(dir.file("en.pdf"), "Pages", dir), "6");
+    const std::string key = PdfText(dir.file("en.pdf"), dir, {"-f", "6", "-l", "6"});
+    EXPECT_NE(key.find("Answer key"), std::string::npos) << key;
+    for (const char* answer : {"3.1.1", "x=7", "X=7", "5.1.4", "180"})
+        EXPECT_NE(key.find(answer), std::string::npos) << answer;
+    EXPECT_NE(PdfText(dir.file("en.pdf"), dir, {"-f", "1", "-l", "1"}).find("Chapter 1 of subject 1"), std::string::npos);
+
+    // A chapter the course lacks.
+    const Ran none = RunJoined({COURSETOOL, "sheet", dir.file("course.toml"), "--chapter", "3.2", "-o", pdf}, dir);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("the course has no chapter 3.2: its chapters are 1.1, 2.1, 3.1, 4.1, 5.1"),
+              std::string::npos)
+        << none.out;
+}
+
+TEST(Sheet, ALightSheetDrawsTheScreensDarkOnWhite) {
+    TempDir dir;
+    const std::string pdf = dir.file("sheet.pdf");
+    SheetOptions options = Fixture();
+    options.light = true;
+    // Every correction screen of colour 0 but a square of colour 2.
+    const SheetScreenSource draw = [](const PreviewScreen&, tutor::Framebuffer& frame) {
+        std::memset(frame.pixels, 0, sizeof frame.pixels);
+        for (int y = 80; y < 120; ++y) std::memset(frame.pixels + y * tutor::Framebuffer::kWidth + 140, 2, 40);
+        return std::string();
+    };
+    ASSERT_EQ(WriteSheet({Chapter(1, 1)}, draw, options, pdf), "");
+    const Page page = RenderPage(pdf, 1, 72, dir);
+    const SheetBox screen = CorrectionBox(1);
+    EXPECT_TRUE(SameRgb(page.at(screen.x + 20, screen.y + 20), {255, 255, 255})) << "the ground is paper";
+    const tutor::Rgb square = page.at(screen.x + screen.width / 2, screen.y + screen.height / 2);
+    EXPECT_LT(square.r + square.g + square.b, 255) << "colour 2 is dark";
+    EXPECT_GT(square.r, square.g);
 }
 
 }  // namespace

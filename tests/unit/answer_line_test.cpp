@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "dialogue/answer_line.h"
 #include "screen/graphics.h"
@@ -85,6 +87,54 @@ TEST_F(AnswerLineTest, TwentyNineCharactersEndTheLineWithoutEnter) {
 TEST_F(AnswerLineTest, ATwoCodeKeyErasesThenTypesItsScanCode) {
     // F1: 0 erases "b", then 59 (";") is typed; Left: 0 erases the ";", then 75 ("K") is typed.
     EXPECT_EQ(Read({'a', 'b', 0, 59, 0, 75, 13}), Padded("aK"));
+}
+
+// What a keyboard of the question's commands sees at each key wait of the line.
+class LineWatcher final : public Platform {
+public:
+    LineWatcher() { SetPlatform(this); }
+    ~LineWatcher() override { SetPlatform(nullptr); }
+    std::deque<int> keys;
+    std::vector<AnswerLineState> seen;
+
+    int OpenGraphics() override { return 0; }
+    void CloseGraphics() override {}
+    void Present(const Framebuffer&, WaitKind) override { seen.push_back(CurrentAnswerLine()); }
+    int NextKey() override {
+        if (keys.empty()) throw testing::ProgramEnded{120};
+        const int k = keys.front();
+        keys.pop_front();
+        return k;
+    }
+    void Pause(int) override {}
+    bool ConsoleWrite(std::string_view) override { return true; }
+    void ConsoleMoveCursor(int, int) override {}
+    void ConsoleClear() override {}
+    void ConsoleTextMode(int) override {}
+    void Diagnostic(std::string_view) override {}
+    [[noreturn]] void Exit(int status) override { throw testing::ProgramEnded{status}; }
+};
+
+TEST(AnswerLineState, SaysWhileTheLineIsReadHowManyAreTypedAndWhetherACommandIsTaken) {
+    for (const bool commands : {true, false}) {
+        LineWatcher watcher;
+        testing::ResetWithOpenScreen();
+        watcher.keys = {'a', 'b', 8, 'c', 13};
+        ReadAnswerLine(155, 80, commands);
+        ASSERT_EQ(watcher.seen.size(), 5u);
+        std::vector<int> typed;
+        for (const AnswerLineState& state : watcher.seen) {
+            EXPECT_TRUE(state.reading);
+            EXPECT_EQ(state.takes_commands, commands);
+            typed.push_back(state.typed);
+        }
+        EXPECT_EQ(typed, (std::vector<int>{0, 1, 2, 1, 2}));
+        EXPECT_FALSE(CurrentAnswerLine().reading) << "the line is read no more";
+        // A program that ends while the line waits leaves no line being read.
+        watcher.keys = {'a'};
+        EXPECT_THROW(ReadAnswerLine(155, 80, commands), testing::ProgramEnded);
+        EXPECT_FALSE(CurrentAnswerLine().reading);
+    }
 }
 
 }  // namespace

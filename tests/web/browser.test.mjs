@@ -210,6 +210,12 @@ async function downloadGrades(name = 'grades-sample') {
   return new Uint8Array(fs.readFileSync(await got.path()));
 }
 
+// Another course chosen on the picker and switched to with its button.
+async function chooseCourse(tab, value) {
+  await tab.selectOption('#course-picker', value);
+  await tab.click('#switch-course');
+}
+
 async function note() {
   return page.textContent('#files-note');
 }
@@ -270,15 +276,19 @@ test('Hebrew letters and the keypad\'s Alt codes reach the answer line; the page
   const trace = await page.evaluate(() => tutorPage.trace);
   assert.deepEqual(trace.slice(-4), ['key 153', 'key 128', 'key 239', 'key 120']);
 
-  // F1-F10, Backspace, Tab and Enter are the tutor's: no help, no reload, no focus moving on.
+  // F1-F10, Backspace and Enter are the tutor's: no help, no reload. Tab leaves the screen for the
+  // page's controls (and Shift+Tab comes back), the tutor taking neither.
   await page.evaluate(() => {
     window.leftToTheBrowser = [];
     window.addEventListener('keydown', event => { if (!event.defaultPrevented) leftToTheBrowser.push(event.key); });
     window.stillThisPage = true;
   });
-  const kept = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Backspace', 'Tab', 'Enter'];
-  for (const key of [...kept, 'F12']) await page.keyboard.press(key);
-  assert.deepEqual(await page.evaluate(() => leftToTheBrowser), ['F12']);
+  const kept = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Backspace', 'Enter'];
+  for (const key of [...kept, 'F12', 'Tab']) await page.keyboard.press(key);
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'screen', 'Tab left the screen');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'Shift+Tab came back');
+  assert.deepEqual(await page.evaluate(() => leftToTheBrowser), ['F12', 'Tab', 'Shift', 'Tab']);
   assert.equal(await page.evaluate(() => window.stillThisPage), true, 'F5 did not reload the page');
   await page.waitForFunction(n => tutorPage.trace.length >= n, trace.length + 3, WAIT);
   assert.deepEqual((await page.evaluate(() => tutorPage.trace)).slice(trace.length, trace.length + 3),
@@ -360,7 +370,7 @@ test('another course loads from a zip with its own grade book; the bundled cours
   assert.deepEqual(await downloadGrades('grades-demo'), demoRun.grades);
   assert.deepEqual(demoRun.grades, new Uint8Array(60).fill(0xff));
 
-  await restarted(() => page.selectOption('#course-picker', 'bundled/sample'));
+  await restarted(() => chooseCourse(page, 'bundled/sample'));
   assert.equal(await page.evaluate(() => tutorPage.course), 'bundled');
   await play('', runHeadless(TUTOR, courseFolder('bundled', COURSE, bundledGrades), ''));
   assert.deepEqual(await downloadGrades(), bundledGrades);
@@ -371,7 +381,7 @@ test('another course loads from a zip with its own grade book; the bundled cours
   assert.equal(await page.inputValue('#course-picker'), 'loaded');
   await play('<Space>', runHeadless(TUTOR, courseFolder('demo-again', DEMO), '<Space>'));  // past the title: the grades file made
   assert.deepEqual(await downloadGrades('grades-קורס-שלי-2'), demoRun.grades);
-  await restarted(() => page.selectOption('#course-picker', 'bundled/sample'));
+  await restarted(() => chooseCourse(page, 'bundled/sample'));
 });
 
 test('a course whose question bank is cut short stops with the runtime error report on the page', async () => {
@@ -394,7 +404,7 @@ test('a course whose question bank is cut short stops with the runtime error rep
   assert.equal(await page.textContent('#status'),
     'The tutor stopped: ftx1.que is too short: it is damaged or cut short. (exit status 100)');
   assert.equal(await page.isVisible('#console'), true, 'the console box shows the report');
-  await restarted(() => page.selectOption('#course-picker', 'bundled/sample'));
+  await restarted(() => chooseCourse(page, 'bundled/sample'));
 });
 
 test('the zip reader takes stored and deflated entries and names what is wrong with a damaged archive', async () => {
@@ -452,7 +462,7 @@ test('without the browser\'s storage the tutor runs all the same and says that t
 });
 
 // Chapter 1.1 of the sample course played along the tour's answers, back at its chapter menu.
-const CHAPTER_PLAYED = THROUGH_INTRODUCTION + '11x=4<Enter>c<Enter>x = 10<Enter>x=3,y=1<Enter><Enter>a=3<Enter>x=-4<Enter>';
+const CHAPTER_PLAYED = THROUGH_INTRODUCTION + '11x=1<Enter>c<Enter>x = 10<Enter>x=3,y=1<Enter><Enter>a=3<Enter>x=-4<Enter>';
 
 test('a page hidden or closed after a chapter keeps the grade book as leaving the subject would, and shows the saves', async () => {
   const reference = runHeadless(TUTOR, courseFolder('closing', COURSE), CHAPTER_PLAYED);
@@ -557,16 +567,15 @@ test('Start again restarts the tutor without a reload, also in a pause, and the 
 });
 
 // A lesson on the keys on the screen: every character, digit and sign kind, the final letters,
-// Backspace and Enter, the hint (c) and leaving the chapter (q) by their own keys.
+// Backspace and Enter, the hint (c) and leaving the chapter (q) typed as letters (their own keys,
+// which give the command with its Enter whatever is typed: access.test.mjs).
 const TOUCH_LESSON = THROUGH_INTRODUCTION + '11שaπ(2^3)-1*4/5=.,+ךםןףץ<Backspace><Enter><Enter>c<Enter><Enter>zy<Enter>' +
   '<Enter>q<Enter>';
-const TOUCH_COMMANDS = { q: 'keyLeave', c: 'keyHint' };
 
-// Taps the key on the screen for a key of a key script; q and c as the answer commands.
-async function tap(key, { commands = true } = {}) {
+// Taps the key on the screen for a key of a key script.
+async function tap(key) {
   const name = key.press || key.text;
-  const selector = commands && TOUCH_COMMANDS[name] ? `#touch-keyboard [data-text="${TOUCH_COMMANDS[name]}"]`
-    : `#touch-keyboard [data-key="${name}"]`;
+  const selector = `#touch-keyboard [data-key="${name}"]`;
   if (!(await page.isVisible(selector))) await page.tap('#touch-keyboard [data-action=letters]');
   await page.tap(selector);
 }
@@ -578,8 +587,12 @@ test('the keys on the screen play a lesson by touch alone, as the keyboard does;
     await withPage(tab, async () => {
       await load(() => tab.goto(server.url));
       assert.equal(await tab.isVisible('#touch-keyboard'), true, 'the keys stand on a touch screen');
-      assert.equal(await tab.evaluate(() => Math.round(document.getElementById('screen').getBoundingClientRect().width)),
-        844);
+      // The screen as tall as the window, the keys beside it.
+      assert.deepEqual(await tab.evaluate(() => {
+        const screen = document.getElementById('screen').getBoundingClientRect();
+        const keys = document.getElementById('touch-keyboard').getBoundingClientRect();
+        return [Math.round(screen.height), screen.right <= keys.left || keys.right <= screen.left];
+      }), [390, true]);
       // Every key of the code page's Hebrew letters, 22 and the final forms, once each.
       const hebrew = await tab.$$eval('#touch-keyboard [data-group=hebrew] [data-key]', keys => keys.map(k => k.dataset.key));
       assert.deepEqual([...hebrew].sort(), [...'אבגדהוזחטיךכלםמןנסעףפץצקרשת']);
@@ -629,7 +642,7 @@ test('every key on the screen gives the code of the character it names, as a key
       }
       const reference = runHeadless(TUTOR, courseFolder('every-key', COURSE), keys);
       assert.equal(reference.status, 120);
-      await play(keys, reference, key => tap(key, { commands: false }));
+      await play(keys, reference, tap);
     });
   } finally {
     await tab.context().close();
@@ -667,7 +680,7 @@ test('the page speaks Hebrew right to left, or English, by the browser\'s langua
     assert.equal(hebrew.lang, 'he');
     assert.equal(hebrew.dir, 'rtl');
     assert.equal(hebrew.title, 'מורה למתמטיקה');
-    assert.equal(hebrew.status, 'תורך: הקלידו במקלדת (לחצו קודם על המסך).');
+    assert.equal(hebrew.status, 'תורך: הקלידו במקלדת (כשהמסך מסומן; לחצו עליו או הגיעו אליו ב-Tab).');
     assert.equal(hebrew.texts.startAgain, 'התחלה מחדש');
     assert.equal(hebrew.canvas, 'none', 'the screen is not mirrored');
     assert.equal(await tab.isVisible('#console'), false, 'the start-up status alone shows no console');
@@ -677,7 +690,7 @@ test('the page speaks Hebrew right to left, or English, by the browser\'s langua
     const english = await shownTexts(tab);
     assert.equal(english.lang, 'en');
     assert.equal(english.dir, 'ltr');
-    assert.equal(english.status, 'Your turn: type on the keyboard (click the screen first).');
+    assert.equal(english.status, 'Your turn: type on the keyboard (while the screen has the focus: click it or Tab to it).');
     assert.equal(english.texts.startAgain, 'Start again');
     // Each text in its own words in each language, but the names of the other language.
     for (const [key, words] of Object.entries(english.texts)) {
@@ -714,7 +727,7 @@ test('the screen and its controls fit 1280 x 800 and 1366 x 768 without scrollin
         await tab.setViewportSize(viewport);
         const fit = await tab.evaluate(() => {
           const screen = document.getElementById('screen').getBoundingClientRect();
-          const last = document.getElementById('help').getBoundingClientRect();
+          const last = document.getElementById('help-box').getBoundingClientRect();
           return { height: document.documentElement.scrollHeight, width: document.documentElement.scrollWidth,
             screenWidth: screen.width, screenBottom: screen.bottom, helpBottom: last.bottom };
         });
@@ -760,7 +773,8 @@ test('after the first visit the page and its course start with no network; the p
       const worker = fs.readFileSync(path.join(SITE, 'service-worker.js'), 'utf8');
       assert.equal(kept.active, true);
       assert.deepEqual(kept.names, [/const CACHE = '([^']+)'/.exec(worker)[1]]);
-      assert.deepEqual(kept.files, fs.readdirSync(SITE).filter(name => name !== 'service-worker.js').sort());
+      assert.deepEqual(kept.files, fs.readdirSync(SITE)
+        .filter(name => name !== 'service-worker.js' && !name.endsWith('.gz')).sort());
 
       const manifest = JSON.parse(fs.readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
       assert.equal(manifest.lang, 'he');
@@ -798,7 +812,7 @@ function cacheName(site) {
 
 // Writes the service worker of a site's folder as the build does; returns its cache's name.
 function writeServiceWorker(site) {
-  const names = fs.readdirSync(site).filter(name => name !== 'service-worker.js').join(',');
+  const names = fs.readdirSync(site).filter(name => name !== 'service-worker.js' && !name.endsWith('.gz')).join(',');
   const run = spawnSync('cmake', [`-DSITE=${site}`, `-DNAMES=${names}`,
     `-DTEMPLATE=${path.join(SOURCE, 'src/backends/browser/page/service-worker.js.in')}`,
     '-P', path.join(SOURCE, 'src/backends/browser/service_worker.cmake')], { encoding: 'utf8' });
@@ -870,13 +884,13 @@ test('a site of two courses offers them by name, each with a grade book of its o
       const sampleGrades = new Uint8Array(fs.readFileSync(path.join(sample, 'grades')));
       assert.notDeepEqual(sampleGrades, new Uint8Array(60).fill(0xff), 'the sample course has a grade');
 
-      await restarted(() => tab.selectOption('#course-picker', 'bundled/demo'));
+      await restarted(() => chooseCourse(tab, 'bundled/demo'));
       assert.equal(await tab.evaluate(() => tutorPage.courseName), 'demo');
       await play(TO_THE_REPORTS, runHeadless(TUTOR, demo, TO_THE_REPORTS));
       assert.deepEqual(await downloadGrades('grades-demo'), new Uint8Array(fs.readFileSync(path.join(demo, 'grades'))));
 
       // Back to the sample course: its grade book as it left it, its reports showing it.
-      await restarted(() => tab.selectOption('#course-picker', 'bundled/sample'));
+      await restarted(() => chooseCourse(tab, 'bundled/sample'));
       assert.deepEqual(await downloadGrades('grades-sample'), sampleGrades);
       await play(TO_THE_REPORTS, runHeadless(TUTOR, sample, TO_THE_REPORTS));
     });

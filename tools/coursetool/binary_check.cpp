@@ -1,10 +1,14 @@
 #include "binary_check.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <vector>
 
 #include "course/menu_table.h"
 #include "course/question_bank.h"
 #include "gradebook/grade_tables.h"
+#include "menu_table_file.h"
 #include "screen/screen_places.h"
 #include "system/name_in_any_case.h"
 #include "system/whole_file.h"
@@ -19,6 +23,8 @@ using tutor::MenuRecord;
 
 std::string Number(int n) { return std::to_string(n); }
 
+bool HasHebrew(std::string_view stored) { return HasHebrewLetter(ReadingOrder(stored)); }
+
 // Goes through the records line by line, as the tutor shows them: each line is shown, checked,
 // or both.
 class Walker {
@@ -31,14 +37,16 @@ public:
         if (files.menu_table.size() < menus_size) {
             Problem(tutor::kMenuTableFile, "", true,
                     "the file holds " + Number(static_cast<int>(files.menu_table.size())) + " bytes; its " +
-                        Number(tutor::kMenuRecords) + " menus take " + Number(static_cast<int>(menus_size)));
+                        Number(tutor::kMenuRecords) + " menus take " + Number(static_cast<int>(menus_size)) +
+                        ". Build the course into the folder again");
             return;
         }
         const MenuRecord subjects = MenuAt(files, tutor::kSubjectMenuRecord);
         Menu(subjects, 0, tutor::kCourseSubjects + 1);
         for (int s = 1; s <= tutor::kCourseSubjects; ++s) {
             const MenuRecord menu = MenuAt(files, s);
-            const int chapters = std::min(Menu(menu, s, 0) - 1, tutor::kChapterGrades);
+            const bool absent = IsAbsentSubject(subjects, menu, s);
+            const int chapters = std::max(0, std::min(Menu(menu, s, absent ? -1 : 0) - 1, tutor::kChapterGrades));
             Bank(files.banks[static_cast<std::size_t>(s - 1)], s, chapters);
         }
     }
@@ -51,12 +59,16 @@ private:
     }
 
     // A menu of subject s (0: the subject menu), its title and items; returns the number of items
-    // the tutor shows. `items` is the count it must have, 0 for one to four chapters and the leave.
+    // the tutor shows. `items` is the count it must have, 0 for one to four chapters and the leave,
+    // -1 for the menu of a subject the course leaves out (its one item leads back; its number is not
+    // looked at, since every key but 0 leads back).
     int Menu(const MenuRecord& menu, int s, int items) {
         const std::string name = s == 0 ? "menu" : Number(s);
         const char* file = tutor::kMenuTableFile;
         const int count = menu.ItemCount();
-        const bool fits = items > 0 ? count == items : count >= 2 && count <= tutor::kChapterGrades + 1;
+        const bool fits = items > 0    ? count == items
+                          : items == 0 ? count >= 2 && count <= tutor::kChapterGrades + 1
+                                       : count <= 1;
         if (!fits)
             Problem(file, name, true,
                     (s == 0 ? "the subject menu" : "the chapter menu of subject " + Number(s)) + " has " +
@@ -83,7 +95,7 @@ private:
                 const tutor::ReportColumns& rows = s == 0 ? tutor::kSubjectRows : tutor::kChapterRows;
                 CheckClearOf(item, rows.name_x, tutor::GradesEnd(rows), item_what, "the grade columns", findings);
             }
-            if (!item.empty()) CheckItemNumber(ReadingOrder(item), i, item_what, findings);
+            if (!item.empty() && items >= 0) CheckItemNumber(ReadingOrder(item), i, item_what, findings);
             Report(file, place, findings);
         }
         return shown;
@@ -96,7 +108,8 @@ private:
         if (bank.size() < needed) {
             Problem(file, "", true,
                     "the file holds " + Number(static_cast<int>(bank.size())) + " bytes; the " + Number(chapters) +
-                        " chapters of its menu take " + Number(static_cast<int>(needed)));
+                        " chapters of its menu take " + Number(static_cast<int>(needed)) +
+                        ". Build the course into the folder again");
             chapters = static_cast<int>(bank.size() / sizeof(ChapterRecord));
         }
         for (int c = 1; c <= chapters; ++c) {
@@ -113,10 +126,32 @@ private:
             Text(at + place, text, width, what, findings);
             Report(file, at + place, findings);
         };
+        auto blank = [](std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; };
+        bool has_text = false, has_solution = false, right_to_left = HasHebrew(record.HintLine(q).view());
+        for (int j = 1; j <= tutor::kQuestionTextLines; ++j) {
+            has_text = has_text || !blank(record.QuestionLine(q, j).view());
+            right_to_left = right_to_left || HasHebrew(record.QuestionLine(q, j).view());
+        }
+        for (int j = 1; j <= tutor::kSolutionLines; ++j) {
+            has_solution = has_solution || !blank(record.SolutionLine(q, j).view());
+            right_to_left = right_to_left || HasHebrew(record.SolutionLine(q, j).view());
+        }
+        Findings parts;
+        CheckQuestionParts(has_text, has_solution, !blank(record.HintLine(q).view()), parts);
+        Report(file, at.substr(0, at.size() - 1), parts);
+        auto body = [&](const std::string& place, const tutor::ChapterLine& text, const char* what) {
+            line(place, text, kQuestionWidth, what);
+            Findings findings;
+            const std::string_view stored = text.view();
+            const bool aligned =
+                !stored.empty() && (stored[0] == ' ' || static_cast<int>(stored.size()) >= kQuestionWidth);
+            CheckLineEnd(stored, right_to_left, aligned, what, findings);
+            Report(file, at + place, findings);
+        };
         for (int j = 1; j <= tutor::kQuestionTextLines; ++j)
-            line("text " + Number(j), record.QuestionLine(q, j), kQuestionWidth, "a line of the question");
+            body("text " + Number(j), record.QuestionLine(q, j), "a line of the question");
         for (int j = 1; j <= tutor::kSolutionLines; ++j)
-            line("solution " + Number(j), record.SolutionLine(q, j), kQuestionWidth, "a line of the solution");
+            body("solution " + Number(j), record.SolutionLine(q, j), "a line of the solution");
         Findings findings;
         const std::string_view answer = Shown(at + "answer", record.AnswerLine(q), "the expected answer", findings);
         CheckAnswer(answer, findings);
@@ -134,7 +169,7 @@ private:
         if (text.length > N)
             findings.push_back({true, what + ": its length byte says " + Number(text.length) + ", above the " +
                                           Number(N) + " characters the record holds; the tutor shows the first " +
-                                          Number(N)});
+                                          Number(N) + ". Dump the course, mend the line and build it again"});
         return stored;
     }
 
@@ -167,6 +202,20 @@ private:
 
 bool ReadBuiltCourse(const std::string& dir, CourseFiles& files, Diagnostics& d) {
     d.file = dir;
+    std::vector<std::string> names = {tutor::kMenuTableFile};
+    for (int s = 1; s <= tutor::kCourseSubjects; ++s) names.push_back(tutor::QuestionBankFile(s).text);
+    bool any = false;
+    for (const std::string& name : names) {
+        std::string two;
+        struct stat st {};
+        any = any || ::stat(tutor::PathInAnyCase(dir, name, two).c_str(), &st) == 0 || !two.empty();
+    }
+    if (!any) {
+        d.Found(dir, true,
+                "this folder holds no course: none of f_tab.dat, ftx1.que ... ftx5.que is in it. Name the folder "
+                "that coursetool build -o wrote, or a course source (.toml)");
+        return false;
+    }
     bool ok = true;
     auto read = [&](const std::string& name, cf::Bytes& bytes) {
         std::string two;
@@ -176,7 +225,7 @@ bool ReadBuiltCourse(const std::string& dir, CourseFiles& files, Diagnostics& d)
             d.Found(path, true, "cannot read the file: " + two);
             ok = false;
         } else if (const std::string why = tutor::ReadDiskFile(path, text); !why.empty()) {
-            d.Found(path, true, "cannot read the file: " + why);
+            d.Found(path, true, "cannot read the file: " + why + ". Build the course into the folder again");
             ok = false;
         }
         bytes.assign(text.begin(), text.end());

@@ -49,8 +49,14 @@ Command AddBuildCommand(CLI::App& app) {
                 const int status = BuildSource(o->source, files);
                 if (status != 0) return status;
                 std::string problem;
-                if (!o->out_dir.empty() && !WriteCourseFiles(files, o->out_dir, problem)) return Fail(problem);
-                if (!o->zip.empty() && !WriteCourseZip(files, o->zip, problem)) return Fail(problem);
+                if (!o->out_dir.empty()) {
+                    if (!WriteCourseFiles(files, o->out_dir, problem)) return Fail(problem);
+                    std::printf("wrote the ten course files into %s\n", o->out_dir.c_str());
+                }
+                if (!o->zip.empty()) {
+                    if (!WriteCourseZip(files, o->zip, problem)) return Fail(problem);
+                    std::printf("wrote the ten course files as the zip %s\n", o->zip.c_str());
+                }
                 return 0;
             }};
 }

@@ -1,5 +1,6 @@
 // coursetool check SOURCE|DIR [--show]: a course source, or a folder of built files, checked by
-// the same rules; every problem, then one summary line, on standard error.
+// the same rules; every problem, then one summary line, on standard error. A source's author,
+// edition and date come first, on standard output.
 #include <sys/stat.h>
 
 #include <memory>
@@ -37,6 +38,7 @@ int CheckSource(const std::string& source, bool show) {
     Diagnostics d;
     Course course;
     if (ReadCourse(source, course, d)) {
+        if (!course.info.empty()) std::printf("%s: %s\n", source.c_str(), course.info.Line().c_str());
         const CourseFiles files = BuildCourse(course, d);
         // What cannot be built whole is not shown: its lines would stand in the wrong places.
         if (show && d.Errors() == 0) ShowCourse(files, stdout);

@@ -25,6 +25,7 @@ Command AddPic2PngCommand(CLI::App& app);
 Command AddGradesCommand(CLI::App& app);
 Command AddPreviewCommand(CLI::App& app);
 Command AddSheetCommand(CLI::App& app);
+Command AddTryCommand(CLI::App& app);
 
 // Writes the problems, then the count of them; 1 when there is an error, else 0.
 int ReportProblems(const Diagnostics& diagnostics);

@@ -3,6 +3,7 @@
 #include "bundled_pictures.h"
 #include "file_output.h"
 #include "picture_convert.h"
+#include "screen/code_page_862.h"
 #include "screen_text_layout.h"
 #include "text_checks.h"
 #include "zip_writer.h"
@@ -20,6 +21,33 @@ using tutor::kSubjectRows;
 constexpr int kSubjects = tutor::kCourseSubjects;
 constexpr int kMostChapters = tutor::kChapterGrades;
 constexpr int kQuestions = tutor::kQuestionsPerChapter;
+
+// An item's text without the number it carries ("2. ", "5) ", "3 "), as typed in reading order.
+std::string WithoutItemNumber(const std::string& text) {
+    std::size_t i = text.find_first_not_of(' ');
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits || i == std::string::npos) return text;
+    if (i < text.size() && (text[i] == '.' || text[i] == ')')) ++i;
+    const std::size_t rest = text.find_first_not_of(' ', i);
+    return rest == std::string::npos || rest == i ? text : text.substr(rest);
+}
+
+bool Blank(const std::vector<SourceLine>& lines) {
+    for (const SourceLine& line : lines)
+        if (line.text.find_first_not_of(' ') != std::string::npos) return false;
+    return true;
+}
+
+// A question whose lines hold a Hebrew letter is read right to left.
+bool ReadsRightToLeft(const SourceQuestion& question) {
+    auto hebrew = [](const std::vector<SourceLine>& lines) {
+        for (const SourceLine& line : lines)
+            if (line.bidi && HasHebrewLetter(ReadingOrderOfTyped(line.text, true))) return true;
+        return false;
+    };
+    return hebrew(question.text) || hebrew(question.solution) || hebrew({question.hint});
+}
 
 class Builder {
 public:
@@ -66,17 +94,45 @@ public:
         Report(line, findings);
     }
 
+    // The question's text, solution and hint, each of which the pupil would meet empty.
+    void Parts(const SourceQuestion& question) {
+        Findings findings;
+        CheckQuestionParts(!Blank(question.text), !Blank(question.solution), !Blank({question.hint}), findings);
+        for (const Finding& f : findings) diagnostics_.Warning(question.place, f.message);
+    }
+
+    // A stored line of the question or its solution, and the sign that ends it.
+    void LineEnd(const SourceLine& line, const std::string& stored, bool right_to_left, const char* what) {
+        Findings findings;
+        CheckLineEnd(stored, right_to_left, line.align, what, findings);
+        const std::size_t last = line.text.find_last_not_of(' ');
+        int column = 0;
+        for (std::size_t i = 0; last != std::string::npos && i <= last; ++i)
+            column += (static_cast<unsigned char>(line.text[i]) & 0xC0) != 0x80;
+        for (Finding& f : findings) f.column = column;
+        Report(line, findings);
+    }
+
     std::string Answer(const SourceLine& line) {
         std::string bytes;
         int bad = 0;
         if (!Utf8ToScreenBytes(line.text, bytes, bad)) {
+            const std::string written = WrittenText(line.text);
+            std::u32string typed;
+            for (std::size_t i = 0; i < line.text.size();) {
+                const tutor::Utf8Step step = tutor::DecodeUtf8(line.text, i);
+                typed += step.code_point;
+                i += static_cast<std::size_t>(step.bytes);
+            }
             diagnostics_.Error(Column(line, bad),
-                               "the expected answer holds a character not in the screen's character set");
+                               "the expected answer: " + UnshownCharacter(typed[static_cast<std::size_t>(bad - 1)]) +
+                                   (written.empty() ? "" : ": answer = \"" + written + "\""));
             return {};
         }
         if (static_cast<int>(bytes.size()) > kLineCapacity) {
             diagnostics_.Error(line.place, "the expected answer is " + std::to_string(bytes.size()) +
-                                               " characters long; it holds " + std::to_string(kLineCapacity));
+                                               " characters long; it holds " + std::to_string(kLineCapacity) +
+                                               ": ask for a shorter form");
             return bytes;
         }
         Findings findings;
@@ -124,10 +180,12 @@ cf::Bytes BuildPicture(const Course& course, int index, Diagnostics& d) {
 CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
     CourseFiles files;
     Builder b(d);
-    if (static_cast<int>(course.subjects.size()) != kSubjects) {
-        d.Error(Place{1, 1},
-                "a course has five subjects ([[subject]]), this one " + std::to_string(course.subjects.size()));
-    }
+    const int subjects = static_cast<int>(course.subjects.size());
+    if (subjects < 1 || subjects > kSubjects)
+        d.Error(subjects < 1 ? Place{1, 1} : course.subjects[kSubjects].place,
+                "a course has one to five subjects ([[subject]]), this one " + std::to_string(subjects) +
+                    (subjects < 1 ? ": write its first subject in a [[subject]] table"
+                                  : ": make two of them one, or make a second course of the others"));
 
     cf::Menu subject_menu;
     subject_menu.title = b.Text(course.title, kMenuTitleWidth, kMenuCapacity, "the subject menu's title");
@@ -147,10 +205,12 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
                   "the headings");
         const int chapters = static_cast<int>(subject.chapters.size());
         if (chapters == 0)
-            d.Error(subject.place, "a subject has one to four chapters ([[subject.chapter]]), this one none");
+            d.Error(subject.place, "a subject has one to four chapters ([[subject.chapter]]), this one none: write its "
+                                   "chapters in [[subject.chapter]] tables after it");
         if (chapters > kMostChapters)
             d.Error(subject.chapters[kMostChapters].place,
-                    "a chapter menu holds at most four chapters: the grade book keeps four grades a subject");
+                    "a chapter menu holds at most four chapters: the grade book keeps four grades a subject. Move "
+                    "this chapter and those after it to a subject of their own");
         for (int c = 0; c < chapters && c < kMostChapters; ++c) {
             const SourceChapter& chapter = subject.chapters[static_cast<std::size_t>(c)];
             const std::string chapter_stored = b.Item(chapter.name, c + 1, course.numbered, "the chapter's name");
@@ -160,16 +220,23 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
 
             if (static_cast<int>(chapter.questions.size()) != kQuestions)
                 d.Error(chapter.place, "a chapter has five questions ([[subject.chapter.question]]), this one " +
-                                           std::to_string(chapter.questions.size()));
+                                           std::to_string(chapter.questions.size()) +
+                                           ": give it five, each in a [[subject.chapter.question]] table");
             cf::Chapter texts;
             for (int q = 0; q < kQuestions && q < static_cast<int>(chapter.questions.size()); ++q) {
                 const SourceQuestion& question = chapter.questions[static_cast<std::size_t>(q)];
                 cf::Question& out = texts[static_cast<std::size_t>(q)];
-                for (std::size_t j = 0; j < question.text.size() && j < out.text.size(); ++j)
+                b.Parts(question);
+                const bool rtl = ReadsRightToLeft(question);
+                for (std::size_t j = 0; j < question.text.size() && j < out.text.size(); ++j) {
                     out.text[j] = b.Text(question.text[j], kQuestionWidth, kLineCapacity, "a line of the question");
-                for (std::size_t j = 0; j < question.solution.size() && j < out.solution.size(); ++j)
+                    b.LineEnd(question.text[j], out.text[j], rtl, "a line of the question");
+                }
+                for (std::size_t j = 0; j < question.solution.size() && j < out.solution.size(); ++j) {
                     out.solution[j] =
                         b.Text(question.solution[j], kQuestionWidth, kLineCapacity, "a line of the solution");
+                    b.LineEnd(question.solution[j], out.solution[j], rtl, "a line of the solution");
+                }
                 out.answer = b.Answer(question.answer);
                 out.hint = b.Text(question.hint, kHintWidth, kLineCapacity, "the hint");
             }
@@ -179,6 +246,20 @@ CourseFiles BuildCourse(const Course& course, Diagnostics& d) {
         }
         menu.items.push_back(b.Item(subject.leave, std::min(chapters, kMostChapters) + 1, course.numbered,
                                     "the chapter menu's leave item"));
+    }
+    // The subjects a course of fewer than five leaves out: an empty item in the subject menu, whose
+    // leave item stays item 6 (the tutor enters any subject 1 to 5 and ends the run above 5), and a
+    // chapter menu of no chapter, whose one item leads back: every key there but 0 goes to the
+    // subject report, which lists no chapter and stores no grade, and then to the subject menu.
+    for (int s = subjects; s >= 1 && s < kSubjects; ++s) {
+        subject_menu.items.push_back("");
+        cf::Menu& menu = chapter_menus[static_cast<std::size_t>(s)];
+        menu.title = subject_menu.title;
+        // The first subject's leave item, numbered 1 (checked there already).
+        SourceLine back = course.subjects.front().leave;
+        if (!course.numbered && back.bidi) back.text = WithoutItemNumber(back.text);
+        Diagnostics unused;
+        menu.items.push_back(Builder(unused).Item(back, 1, true, ""));
     }
     subject_menu.items.push_back(b.Item(course.leave, kSubjects + 1, course.numbered, "the subject menu's leave item"));
 

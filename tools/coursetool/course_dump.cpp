@@ -126,7 +126,10 @@ bool DumpCourse(const std::string& dir, std::string& toml, std::string& problem,
     out << "title = " << SourceLine(Bytes(subjects.Title), kMenuTitleWidth) << "\n";
     out << "leave = " << SourceLine(LeaveItem(subjects), kMenuItemWidth) << "\n";
     if (!DumpPictures(dir, source_file, out, problem)) return false;
-    for (int s = 1; s <= tutor::kCourseSubjects; ++s) {
+    // The subjects a course of fewer than five leaves out, after its last, are left out again.
+    int last = tutor::kCourseSubjects;
+    while (last > 1 && IsAbsentSubject(menus, last)) --last;
+    for (int s = 1; s <= last; ++s) {
         const tutor::MenuRecord& menu = menus[static_cast<std::size_t>(s - 1)];
         out << "\n[[subject]]\n";
         out << "name = " << SourceLine(Bytes(subjects.Item(s)), kMenuItemWidth) << "\n";

@@ -2,7 +2,9 @@
 
 #include <toml++/toml.h>
 
+#include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "file_output.h"
 #include "screen/code_page_862.h"
@@ -57,10 +59,16 @@ std::string QuotedName(std::string_view message) {
     return "\"" + std::string(message.substr(open + 1, close - open - 1)) + "\"";
 }
 
-// The parser's message in a teacher's words; `here` is the character at the parser's place.
-std::string PlainTomlError(std::string_view message, char32_t here) {
+// The parser's message in a teacher's words; `here` is the character at the parser's place,
+// `before` the one before it.
+std::string PlainTomlError(std::string_view message, char32_t here, char32_t before) {
     auto says = [&](std::string_view part) { return message.find(part) != std::string_view::npos; };
     const bool line_end = here == '\n' || here == '\r' || here == 0;
+    // A text that goes on right after its closing quote: the quote was meant inside it (ש"ח).
+    const bool goes_on = !line_end && here != ' ' && here != ',' && here != ']' && here != '}' && here != '#';
+    if (before == '"' && goes_on && (says("expected comma or closing") || says("expected a comment or whitespace")))
+        return "a \" inside a text ends it here: write it as \\\" or as the gershayim \u05F4 (which the tool stores "
+               "as \"), or put the whole text between single quotes: '5 \u05E9\"\u05D7'";
     if (says("control characters") || says("end-of-line")) {
         if (line_end)
             return "the quote of this text is not closed: its closing quote is missing at the end of the line (a "
@@ -111,9 +119,15 @@ public:
     explicit Reader(Diagnostics& d) : d_(d) {}
 
     // A line: a string, or a table { text = "...", bidi = false, align = false }.
-    bool Line(const toml::node* node, Place parent, const char* what, SourceLine& out, bool required = true) {
+    bool Line(const toml::node* node, Place parent, const char* what, SourceLine& out, bool required = true,
+              const char* name = nullptr) {
         if (node == nullptr) {
-            if (required) d_.Error(parent, std::string(what) + " is missing");
+            if (required)
+                d_.Error(parent, std::string(what) + " is missing: write " + (name != nullptr ? name : "it") +
+                                     " = \"...\"" +
+                                     (std::string_view(what).rfind("the subject menu's", 0) == 0
+                                          ? " at the top of the file, before any [table]"
+                                          : " in its table"));
             return !required;
         }
         out.place = PlaceOf(*node);
@@ -131,10 +145,11 @@ public:
             if (!Flag(*t, "bidi", out.bidi) || !Flag(*t, "align", out.align)) return false;
             for (const auto& [key, value] : *t)
                 if (key != "text" && key != "bidi" && key != "align")
-                    d_.Error(PlaceOf(value), "unknown key \"" + std::string(key.str()) + "\" in a line");
+                    d_.Error(PlaceOf(value), "unknown key \"" + std::string(key.str()) +
+                                                 "\" in a line: a line given as a table holds text, bidi and align");
             return true;
         }
-        d_.Error(out.place, std::string(what) + " must be a text in quotes");
+        d_.Error(out.place, std::string(what) + " must be a text in quotes: write it between double quotes (\"...\")");
         return false;
     }
 
@@ -147,7 +162,7 @@ public:
         }
         if (array->size() > most)
             d_.Error(PlaceOf(*node), std::string(what) + " has " + std::to_string(array->size()) + " lines; at most " +
-                                         std::to_string(most) + " are shown");
+                                         std::to_string(most) + " are shown: shorten it to " + std::to_string(most));
         bool ok = true;
         for (const toml::node& element : *array) {
             SourceLine line;
@@ -176,7 +191,11 @@ public:
         for (const auto& [key, value] : table) {
             bool found = false;
             for (const char* k : known) found = found || key == k;
-            if (!found) d_.Error(PlaceOf(value), "unknown key \"" + std::string(key.str()) + "\"");
+            if (found) continue;
+            std::string names;
+            for (const char* k : known) names += std::string(names.empty() ? "" : ", ") + k;
+            d_.Error(PlaceOf(value), "unknown key \"" + std::string(key.str()) + "\": the keys here are " + names +
+                                         " (check its spelling)");
         }
     }
 
@@ -185,7 +204,8 @@ private:
         const auto* node = t.get(key);
         if (node == nullptr) return true;
         if (!node->is_boolean()) {
-            d_.Error(PlaceOf(*node), std::string(key) + " is true or false");
+            d_.Error(PlaceOf(*node),
+                     std::string(key) + " is true or false: write " + key + " = false, or " + key + " = true");
             return false;
         }
         out = node->as_boolean()->get();
@@ -194,6 +214,45 @@ private:
 
     Diagnostics& d_;
 };
+
+// A key of the top of the file written after a [table], which takes it as its own.
+bool IsTopKey(std::string_view key) { return key == "title" || key == "leave" || key == "numbered"; }
+std::string AfterTable(std::string_view key, const char* table) {
+    return "\"" + std::string(key) + "\" stands under [" + table + "], which takes it as its own: write title, leave " +
+           "and numbered at the top of the file, before any [table]";
+}
+
+// [course]: author, edition and date, each a text; an edition may be a number, a date a TOML date.
+void ReadInfo(const toml::node& node, CourseInfo& info, Diagnostics& d) {
+    const auto* table = node.as_table();
+    if (table == nullptr) {
+        d.Error(PlaceOf(node), "course must be a table: [course], then author = \"...\", edition = \"...\", date = "
+                               "\"...\"");
+        return;
+    }
+    for (const auto& [key, value] : *table) {
+        std::string* field = key == "author" ? &info.author : key == "edition" ? &info.edition
+                             : key == "date"                                 ? &info.date
+                                                                             : nullptr;
+        if (field == nullptr) {
+            d.Error(PlaceOf(value), IsTopKey(key.str()) ? AfterTable(key.str(), "course")
+                                                        : "unknown key \"" + std::string(key.str()) +
+                                                              "\" in [course]: it holds author, edition and date");
+            continue;
+        }
+        if (const auto* s = value.as_string())
+            *field = s->get();
+        else if (const auto* n = value.as_integer())
+            *field = std::to_string(n->get());
+        else if (const auto* date = value.as_date()) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", date->get().year, date->get().month, date->get().day);
+            *field = text;
+        } else
+            d.Error(PlaceOf(value), "the course's " + std::string(key.str()) + " is a text in quotes: write " +
+                                        std::string(key.str()) + " = \"...\"");
+    }
+}
 
 // [pictures]: forward1 = "pictures/title.png", any of the four.
 void ReadPictures(const toml::node& node, Course& course, Diagnostics& d) {
@@ -206,6 +265,13 @@ void ReadPictures(const toml::node& node, Course& course, Diagnostics& d) {
         int found = -1;
         for (int i = 0; i < tutor::kCoursePictures; ++i)
             if (key.str() == tutor::kCoursePictureNames[i]) found = i;
+        // (title = "title.png" names a picture, not the menu's title)
+        const bool picture_path = value.is_string() && value.as_string()->get().size() > 4 &&
+                                  value.as_string()->get().rfind(".png") == value.as_string()->get().size() - 4;
+        if (found < 0 && IsTopKey(key.str()) && !picture_path) {
+            d.Error(PlaceOf(value), AfterTable(key.str(), "pictures"));
+            continue;
+        }
         if (found < 0) {
             std::string names;
             for (int i = 0; i < tutor::kCoursePictures; ++i) {
@@ -218,7 +284,9 @@ void ReadPictures(const toml::node& node, Course& course, Diagnostics& d) {
         SourcePicture& picture = course.pictures[static_cast<std::size_t>(found)];
         picture.place = PlaceOf(value);
         if (!value.is_string() || value.as_string()->get().empty()) {
-            d.Error(picture.place, "the picture " + std::string(key.str()) + " is the path of a PNG file in quotes");
+            d.Error(picture.place, "the picture " + std::string(key.str()) +
+                                       " is the path of a PNG file in quotes: write " + std::string(key.str()) +
+                                       " = \"picture.png\"");
             continue;
         }
         picture.path = value.as_string()->get();
@@ -226,6 +294,15 @@ void ReadPictures(const toml::node& node, Course& course, Diagnostics& d) {
 }
 
 }  // namespace
+
+std::string CourseInfo::Line() const {
+    std::string out;
+    for (const auto& [name, value] : {std::pair<const char*, const std::string*>{"author", &author},
+                                      {"edition", &edition},
+                                      {"date", &date}})
+        if (!value->empty()) out += (out.empty() ? "" : ", ") + std::string(name) + " " + *value;
+    return out;
+}
 
 int Diagnostics::Errors() const {
     int n = 0;
@@ -258,7 +335,7 @@ bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
     d.file = path;
     std::string text;
     if (const std::string why = tutor::ReadDiskFile(path, text); !why.empty()) {
-        d.Error(Place{}, "cannot read the course source: " + why);
+        d.Error(Place{}, "cannot read the course source: " + why + ". Check the file's name and folder");
         return false;
     }
     const Place bad = FirstNonUtf8Byte(text);
@@ -272,41 +349,43 @@ bool ReadCourse(const std::string& path, Course& course, Diagnostics& d) {
         root = toml::parse(text, path);
     } catch (const toml::parse_error& e) {
         const Place place{static_cast<int>(e.source().begin.line), static_cast<int>(e.source().begin.column)};
-        d.Error(place, PlainTomlError(e.description(), CharacterAt(text, place)));
+        d.Error(place, PlainTomlError(e.description(), CharacterAt(text, place),
+                                      place.column > 1 ? CharacterAt(text, {place.line, place.column - 1}) : 0));
         return false;
     }
     Reader r(d);
     const Place top{1, 1};
-    r.UnknownKeys(root, {"title", "leave", "numbered", "subject", "pictures"});
+    r.UnknownKeys(root, {"title", "leave", "numbered", "subject", "pictures", "course"});
     course.folder = FolderOf(path);
+    if (const auto* info = root.get("course")) ReadInfo(*info, course.info, d);
     if (const auto* pictures = root.get("pictures")) ReadPictures(*pictures, course, d);
-    r.Line(root.get("title"), top, "the subject menu's title", course.title);
-    r.Line(root.get("leave"), top, "the subject menu's leave item", course.leave);
+    r.Line(root.get("title"), top, "the subject menu's title", course.title, true, "title");
+    r.Line(root.get("leave"), top, "the subject menu's leave item", course.leave, true, "leave");
     if (const auto* numbered = root.get("numbered")) {
         if (numbered->is_boolean())
             course.numbered = numbered->as_boolean()->get();
         else
-            d.Error(PlaceOf(*numbered), "numbered is true or false");
+            d.Error(PlaceOf(*numbered), "numbered is true or false: write numbered = false, or numbered = true");
     }
     r.Tables(root, "subject", top, [&](const toml::table& st) {
         SourceSubject subject;
         subject.place = PlaceOf(st);
         r.UnknownKeys(st, {"name", "title", "leave", "chapter"});
-        r.Line(st.get("name"), subject.place, "the subject's name", subject.name);
-        r.Line(st.get("title"), subject.place, "the chapter menu's title", subject.title);
-        r.Line(st.get("leave"), subject.place, "the chapter menu's leave item", subject.leave);
+        r.Line(st.get("name"), subject.place, "the subject's name", subject.name, true, "name");
+        r.Line(st.get("title"), subject.place, "the chapter menu's title", subject.title, true, "title");
+        r.Line(st.get("leave"), subject.place, "the chapter menu's leave item", subject.leave, true, "leave");
         r.Tables(st, "chapter", subject.place, [&](const toml::table& ct) {
             SourceChapter chapter;
             chapter.place = PlaceOf(ct);
             r.UnknownKeys(ct, {"name", "question"});
-            r.Line(ct.get("name"), chapter.place, "the chapter's name", chapter.name);
+            r.Line(ct.get("name"), chapter.place, "the chapter's name", chapter.name, true, "name");
             r.Tables(ct, "question", chapter.place, [&](const toml::table& qt) {
                 SourceQuestion q;
                 q.place = PlaceOf(qt);
                 r.UnknownKeys(qt, {"text", "solution", "answer", "hint"});
                 r.Lines(qt.get("text"), q.place, "the question text", 5, q.text);
                 r.Lines(qt.get("solution"), q.place, "the solution", 4, q.solution);
-                r.Line(qt.get("answer"), q.place, "the expected answer", q.answer);
+                r.Line(qt.get("answer"), q.place, "the expected answer", q.answer, true, "answer");
                 r.Line(qt.get("hint"), q.place, "the hint", q.hint, false);
                 chapter.questions.push_back(std::move(q));
                 return true;

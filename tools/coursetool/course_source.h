@@ -50,7 +50,19 @@ struct SourcePicture {
     Place place;
 };
 
+// Who wrote the course and which edition it is: the [course] table, each as written (UTF-8); none
+// of it reaches the built files.
+struct CourseInfo {
+    std::string author;
+    std::string edition;
+    std::string date;
+    bool empty() const { return author.empty() && edition.empty() && date.empty(); }
+    // "author דנה כהן, edition 3, date 2027-01-01", the fields given.
+    std::string Line() const;
+};
+
 struct Course {
+    CourseInfo info;
     SourceLine title;
     SourceLine leave;
     bool numbered = true;

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
         coursetool::AddBuildCommand(app),  coursetool::AddCheckCommand(app),   coursetool::AddDumpCommand(app),
         coursetool::AddImportCommand(app), coursetool::AddPng2PicCommand(app), coursetool::AddPic2PngCommand(app),
         coursetool::AddGradesCommand(app), coursetool::AddPreviewCommand(app), coursetool::AddSheetCommand(app),
+        coursetool::AddTryCommand(app),
     };
     app.set_version_flag("--version", std::string("coursetool ") + TUTOR_VERSION);
     if (argc > 1 && argv[1][0] != '-') {

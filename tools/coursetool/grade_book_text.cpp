@@ -62,6 +62,7 @@ bool ReadGradeBook(const std::string& dir, std::vector<GradeBookRow>& rows, std:
     const tutor::MenuRecord& subjects = menus[tutor::kSubjectMenuRecord - 1];
     rows.clear();
     for (int s = 1; s <= ReportRows(subjects); ++s) {
+        if (s <= tutor::kCourseSubjects && IsAbsentSubject(menus, s)) continue;
         rows.push_back({s, 0, ItemName(subjects, s), GradeOrNone(grades.at(s, 0))});
         const tutor::MenuRecord& chapters = menus[s - 1];
         for (int c = 1; c <= ReportRows(chapters); ++c)

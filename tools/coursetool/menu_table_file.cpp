@@ -21,4 +21,13 @@ std::string ReadMenuTable(const std::string& dir, MenuTable& menus) {
     return "";
 }
 
+bool IsAbsentSubject(const tutor::MenuRecord& subject_menu, const tutor::MenuRecord& chapter_menu, int s) {
+    return subject_menu.Item(s).view().find_first_not_of(' ') == std::string_view::npos &&
+           chapter_menu.ItemCount() <= 1;
+}
+
+bool IsAbsentSubject(const MenuTable& menus, int s) {
+    return IsAbsentSubject(menus[tutor::kSubjectMenuRecord - 1], menus[static_cast<std::size_t>(s - 1)], s);
+}
+
 }  // namespace coursetool

@@ -15,4 +15,10 @@ using MenuTable = std::array<tutor::MenuRecord, tutor::kMenuRecords>;
 // file too short for its six records.
 std::string ReadMenuTable(const std::string& dir, MenuTable& menus);
 
+// Subject s, 1 to 5, is one that a course of fewer than five subjects leaves out: its item in the
+// subject menu holds nothing but blanks and its chapter menu no chapter, only the item that leads
+// back. Its question bank holds no chapter.
+bool IsAbsentSubject(const tutor::MenuRecord& subject_menu, const tutor::MenuRecord& chapter_menu, int s);
+bool IsAbsentSubject(const MenuTable& menus, int s);
+
 }  // namespace coursetool

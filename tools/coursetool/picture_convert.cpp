@@ -49,7 +49,7 @@ std::string ReadIndexedPng(std::string_view bytes, const std::string& name, PngI
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return name + ": not a readable PNG file";
+        return name + ": not a readable PNG file: save it again as PNG";
     }
     PngInput input{bytes};
     png_set_read_fn(png, &input, ReadFromMemory);
@@ -62,7 +62,8 @@ std::string ReadIndexedPng(std::string_view bytes, const std::string& name, PngI
         problem = name + ": not an indexed (palette) PNG; save it with a palette of four colours, index 0 black";
     } else if (image.width > tutor::kPictureRowWidth) {
         problem = name + ": " + std::to_string(image.width) + " pixels wide; a picture is at most " +
-                  std::to_string(tutor::kPictureRowWidth);
+                  std::to_string(tutor::kPictureRowWidth) + ": crop or scale it to " +
+                  std::to_string(tutor::kPictureRowWidth) + " pixels";
     } else {
         if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
         png_read_update_info(png, info);
@@ -87,7 +88,8 @@ std::string PngBytesToPicture(std::string_view png, const std::string& name, cf:
             const std::uint8_t index = image.pixels[static_cast<std::size_t>(y * image.width + x)];
             if (index >= tutor::kPictureColours)
                 return name + ": the pixel at (" + std::to_string(x) + ", " + std::to_string(y) +
-                       ") has palette index " + std::to_string(index) + "; a picture has the four colours 0-3";
+                       ") has palette index " + std::to_string(index) +
+                       "; a picture has the four colours 0-3: paint it with the first four colours of its palette";
             rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = index;
         }
     cf::Bytes bytes = cf::EncodePicture(rows);
@@ -98,8 +100,9 @@ std::string PngBytesToPicture(std::string_view png, const std::string& name, cf:
         constexpr int kMost = tutor::kPictureMaxRecords;
         return name + ": the picture needs " + std::to_string(records) + " records of " +
                std::to_string(tutor::kPictureRecordSize) + " run bytes (" + std::to_string(runs) + " runs); at most " +
-               std::to_string(kMost) + " fit, so it is " + std::to_string(records - kMost) + " records (" +
-               std::to_string(runs - kMost * tutor::kPictureRecordSize) + " runs) too many: use fewer colour changes";
+               std::to_string(kMost) + " fit, so it is " + std::to_string(runs - kMost * tutor::kPictureRecordSize) +
+               " runs too many (" + std::to_string(records - kMost) + (records - kMost == 1 ? " record" : " records") +
+               "): use fewer colour changes, or larger areas of one colour";
     }
     picture = std::move(bytes);
     return {};

@@ -12,10 +12,8 @@ namespace coursetool {
 namespace {
 
 using tutor::AppendUtf8;
+using tutor::kCodePagePi;
 using tutor::kPiSign;
-
-// The code page's own pi, which a teacher types as ϖ: π is the course's pi sign.
-constexpr int kCodePagePi = tutor::Cp862FromUnicode(0x03C0);
 
 constexpr char32_t kLri = 0x2066;
 constexpr char32_t kPdi = 0x2069;
@@ -56,6 +54,43 @@ char32_t PlainSign(char32_t c) {
     }
 }
 
+// The form a teacher can write instead of a sign the screen's character set lacks: a power as
+// ^ and its digits, a fraction with /, a product with *. Empty when there is none.
+std::string WrittenForm(char32_t c) {
+    static constexpr char kSuperscripts[] = "0i  456789+-=()";  // U+2070 ... U+207E
+    if (c >= 0x2070 && c <= 0x207E && kSuperscripts[c - 0x2070] != ' ' && kSuperscripts[c - 0x2070] != 'i')
+        return std::string("^") + kSuperscripts[c - 0x2070];
+    if (c == 0x00B9) return "^1";
+    if (c == 0x00B2) return "^2";  // on the screen, but typed only with an Alt code
+    if (c == 0x00B3) return "^3";
+    if (c >= 0x2080 && c <= 0x2089) return std::string(1, static_cast<char>('0' + (c - 0x2080)));
+    switch (c) {
+        case 0x00BE: return "3/4";
+        case 0x2153: return "1/3";
+        case 0x2154: return "2/3";
+        case 0x2155: return "1/5";
+        case 0x2156: return "2/5";
+        case 0x2157: return "3/5";
+        case 0x2158: return "4/5";
+        case 0x2159: return "1/6";
+        case 0x215A: return "5/6";
+        case 0x215B: return "1/8";
+        case 0x215C: return "3/8";
+        case 0x215D: return "5/8";
+        case 0x215E: return "7/8";
+        case 0x00D7:
+        case 0x22C5:
+        case 0x2022: return "*";
+        case 0x2192: return "->";
+        case 0x21D2: return "=>";
+        case 0x2026: return "...";
+        case 0x2260: return "=/=";
+        default: return {};
+    }
+}
+
+bool IsSuperscript(char32_t c) { return WrittenForm(c).size() == 2 && WrittenForm(c)[0] == '^'; }
+
 bool IsDirectionMark(char32_t c) {
     return (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E);
 }
@@ -75,127 +110,38 @@ std::u32string Reorder(const std::u32string& logical) {
     return std::u32string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(in.size()));
 }
 
-bool IsHebrewLetter(char32_t c) { return c >= 0x05D0 && c <= 0x05EA; }
-bool IsLatinOrDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsSentenceSign(char32_t c) {
-    return c == ' ' || c == '.' || c == ',' || c == ':' || c == ';' || c == '!' || c == '?';
-}
-
-char32_t Mirrored(char32_t c) {
-    switch (c) {
-        case '(': return ')';
-        case ')': return '(';
-        case '[': return ']';
-        case ']': return '[';
-        case '{': return '}';
-        case '}': return '{';
-        case '<': return '>';
-        case '>': return '<';
-        default: return c;
-    }
-}
-
-// The logical order of a right-to-left visual line read as a writer of the old courses typed
-// it: the Hebrew reversed, each formula kept as it stands and marked with backquotes when it holds
-// more than letters and digits. A formula is a stretch without Hebrew letters, less the words at
-// its ends that hold no Latin letter or digit (sentence signs, decorations).
-std::u32string ReadRightToLeft(const std::u32string& visual, std::vector<std::u32string>& formulas) {
-    std::u32string logical;
-    auto reversed = [&](std::size_t from, std::size_t to) {  // [from, to) right to left, mirrored
-        for (std::size_t i = to; i > from; --i) logical += Mirrored(visual[i - 1]);
-    };
-    auto holds_latin_or_digit = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            if (IsLatinOrDigit(visual[i])) return true;
-        return false;
-    };
-    std::size_t end = visual.size();
-    while (end > 0) {
-        std::size_t start = end;
-        if (IsHebrewLetter(visual[end - 1])) {
-            while (start > 0 && IsHebrewLetter(visual[start - 1])) --start;
-            for (std::size_t i = end; i > start; --i) logical += visual[i - 1];
-            end = start;
-            continue;
-        }
-        while (start > 0 && !IsHebrewLetter(visual[start - 1])) --start;
-        std::size_t a = start, b = end;
-        for (;;) {  // drop words without a Latin letter or digit from the left end
-            while (a < b && visual[a] == ' ') ++a;
-            std::size_t word = a;
-            while (word < b && visual[word] != ' ') ++word;
-            if (a == b || holds_latin_or_digit(a, word)) break;
-            a = word;
-        }
-        for (;;) {  // and from the right end
-            while (b > a && visual[b - 1] == ' ') --b;
-            std::size_t word = b;
-            while (word > a && visual[word - 1] != ' ') --word;
-            if (a == b || holds_latin_or_digit(word, b)) break;
-            b = word;
-        }
-        // Sentence signs that cling to the formula's ends belong to the sentence, and so does a
-        // bracket at an end that the formula does not close.
-        for (bool moved = true; moved && a < b;) {
-            moved = false;
-            // (an ellipsis is part of a formula: "x=...")
-            auto dots = [&](std::size_t i, std::size_t j) {
-                return visual[i] == '.' && j < visual.size() && visual[j] == '.';
-            };
-            while (a < b && IsSentenceSign(visual[a]) && !dots(a, a + 1)) {
-                ++a;
-                moved = true;
-            }
-            while (b > a && IsSentenceSign(visual[b - 1]) && !(b >= 2 && dots(b - 1, b - 2))) {
-                --b;
-                moved = true;
-            }
-            // A hyphen that touches a Hebrew letter joins it, as in ל-60.
-            if (a == start && start > 0 && a < b && visual[a] == '-') {
-                ++a;
-                moved = true;
-            }
-            if (b == end && end < visual.size() && b > a && visual[b - 1] == '-') {
-                --b;
-                moved = true;
-            }
-            if (a >= b) break;
-            const std::u32string inside = visual.substr(a, b - a);
-            auto count = [&](char32_t c) { return std::count(inside.begin(), inside.end(), c); };
-            const char32_t first = visual[a], last = visual[b - 1];
-            if ((first == '(' || first == '[' || first == '{') && count(first) > count(Mirrored(first))) {
-                ++a;
-                moved = true;
-            } else if ((last == ')' || last == ']' || last == '}') && count(last) > count(Mirrored(last))) {
-                --b;
-                moved = true;
-            }
-        }
-        reversed(b, end);
-        if (a < b) {
-            const std::u32string formula = visual.substr(a, b - a);
-            bool plain = true;
-            for (char32_t c : formula) plain = plain && IsLatinOrDigit(c);
-            if (!plain) logical += '`';
-            for (char32_t c : formula) {
-                logical += c;
-                if (c == '`') logical += '`';
-            }
-            if (!plain) logical += '`';
-            formulas.push_back(formula);
-        }
-        reversed(start, a);
-        end = start;
-    }
-    return logical;
-}
-
 }  // namespace
 
-bool HasHebrewLetter(std::u32string_view text) {
-    for (char32_t c : text)
-        if (c >= 0x05D0 && c <= 0x05EA) return true;
-    return false;
+std::string UnshownCharacter(char32_t c) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
+    std::string shown;
+    AppendUtf8(shown, c);
+    std::string message =
+        "the character \"" + shown + "\" (" + hex + ") is not in the screen's character set (code page 862): ";
+    const std::string form = WrittenForm(c);
+    if (c >= 0x0591 && c <= 0x05C7) return message + "leave the vowel point out (the screen has the letters only)";
+    if (!form.empty()) return message + "write " + form + " for it";
+    return message + "leave it out, or write it with the signs the screen has (ASCII, the Hebrew letters, ° ² √ π "
+                     "≤ ≥ ± ∞ and a few more: coursetool check --show shows what a line becomes)";
+}
+
+std::string WrittenText(std::string_view utf8) {
+    std::string out;
+    bool in_power = false;  // a run of superscripts takes one ^
+    for (char32_t c : Decode(utf8)) {
+        const bool shown = c == '`' || IsDirectionMark(c) || ScreenCode(PlainSign(c)) >= 0;
+        if (shown && !IsSuperscript(c)) {
+            AppendUtf8(out, c);
+            in_power = false;
+            continue;
+        }
+        const std::string form = WrittenForm(c);
+        if (form.empty()) return {};
+        out += in_power && IsSuperscript(c) ? form.substr(1) : form;
+        in_power = IsSuperscript(c);
+    }
+    return out;
 }
 
 bool Utf8ToScreenBytes(std::string_view utf8, std::string& out, int& bad_column) {
@@ -215,15 +161,7 @@ bool Utf8ToScreenBytes(std::string_view utf8, std::string& out, int& bad_column)
 
 std::string ScreenBytesToUtf8(std::string_view cp862) {
     std::string out;
-    for (char b : cp862) {
-        const auto code = static_cast<std::uint8_t>(b);
-        if (code == kPiSign)
-            AppendUtf8(out, 0x03C0);
-        else if (code == kCodePagePi)
-            AppendUtf8(out, 0x03D6);
-        else
-            AppendUtf8(out, tutor::UnicodeFromCp862(code));
-    }
+    for (char b : cp862) AppendUtf8(out, tutor::CourseCharacter(static_cast<std::uint8_t>(b)));
     return out;
 }
 
@@ -258,7 +196,8 @@ LaidOutText LayOut(std::string_view utf8, const LayoutOptions& options) {
     if (in_formula) {
         result.ok = false;
         result.error_column = formula_start;
-        result.error = "a formula's backquote is not closed (write `` for a backquote itself)";
+        result.error = "a formula's backquote is not closed: close the formula with a second backquote (write `` for a "
+                       "backquote itself)";
         return result;
     }
 
@@ -267,12 +206,9 @@ LaidOutText LayOut(std::string_view utf8, const LayoutOptions& options) {
     for (std::size_t i = 0; i < logical.size(); ++i) {
         if (IsDirectionMark(logical[i])) continue;
         if (ScreenCode(logical[i]) < 0) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(logical[i]));
             result.ok = false;
             result.error_column = source_column[i];
-            result.error =
-                std::string("the character ") + hex + " is not in the screen's character set (code page 862)";
+            result.error = UnshownCharacter(logical[i]);
             return result;
         }
     }
@@ -321,8 +257,11 @@ TypedText Untangle(std::string_view cp862, int width) {
         };
         // The algorithm's own reading, where it keeps every formula as it stands; otherwise the
         // line read right to left with its formulas marked.
-        std::vector<std::u32string> formulas;
-        const std::u32string read = ReadRightToLeft(visual, formulas);
+        // (A stretch of formulas read as one: the layout's reading is taken where it keeps it.)
+        const tutor::RightToLeftReading reading =
+            tutor::ReadRightToLeft(visual, {.mark_formulas = true, .part_formulas = false});
+        const std::u32string& read = reading.logical;
+        const std::vector<std::u32string>& formulas = reading.formulas;
         std::string with_formulas;
         for (char32_t c : read) AppendUtf8(with_formulas, c);
         const std::u32string algorithm_order = Reorder(visual);

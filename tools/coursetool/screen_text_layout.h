@@ -8,6 +8,7 @@
 
 #include "course/menu_table.h"
 #include "course/question_bank.h"
+#include "screen/reading_order.h"
 #include "screen/screen_places.h"
 
 namespace coursetool {
@@ -55,6 +56,13 @@ std::string ScreenBytesToUtf8(std::string_view cp862);
 // Code page 862 bytes of UTF-8 text, without reordering (π as the pi sign); false at a missing character.
 bool Utf8ToScreenBytes(std::string_view utf8, std::string& out, int& bad_column);
 
-bool HasHebrewLetter(std::u32string_view text);
+using tutor::HasHebrewLetter;
+
+// That a character is not in the screen's character set, and what to write instead (^7 for ⁷,
+// 1/3 for ⅓, * for ×).
+std::string UnshownCharacter(char32_t c);
+// The text with each character the screen lacks written in the form UnshownCharacter offers (a
+// run of superscripts as one power: x¹² as x^12); empty when one of them has none.
+std::string WrittenText(std::string_view utf8);
 
 }  // namespace coursetool

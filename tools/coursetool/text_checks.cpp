@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 
+#include "answer_readings.h"
 #include "backends/keyboard/keyboard_map.h"
 #include "dialogue/answer_line.h"
 #include "dialogue/normal_form.h"
@@ -108,6 +109,39 @@ std::string Described(std::uint8_t code) {
     return "\"" + shown + "\"";
 }
 
+// What a pupil should be asked for instead, for each way the comparison misjudges a reply.
+const char* WayOut(Misjudgement kind) {
+    switch (kind) {
+        case Misjudgement::kMixedNumber:
+            return "choose the question's numbers so that the fraction's numerator has one digit, or ask for the "
+                   "answer as a whole number plus a fraction (3+5/6), and say the form in the question";
+        case Misjudgement::kFactor:
+            return "ask for numbers rather than this expression (its value at a given point; for a line its slope "
+                   "and intercept apart: m=..., n=...), and say the form in the question";
+        case Misjudgement::kSum: break;
+    }
+    return "ask for a form without parentheses around a sum (multiplied out, or a number: the value at a given "
+           "point), and say the form in the question";
+}
+
+// The replies the comparison misjudges, one warning for each way.
+void CheckMisjudgedReplies(std::string_view stored, Findings& out) {
+    const std::vector<MisjudgedReply> replies = MisjudgedReplies(stored);
+    for (const Misjudgement kind : {Misjudgement::kMixedNumber, Misjudgement::kFactor, Misjudgement::kSum}) {
+        std::string wrong, right;
+        for (const MisjudgedReply& r : replies)
+            if (r.kind == kind) (r.taken ? wrong : right) = "\"" + ShownText(r.reply) + "\"";
+        if (wrong.empty() && right.empty()) continue;
+        std::string misjudged;
+        if (!wrong.empty()) misjudged = "the wrong reply " + wrong + " would be taken";
+        if (!right.empty())
+            misjudged += (misjudged.empty() ? "the right reply " : ", and the right ") + right + " refused";
+        out.push_back({false, "the expected answer \"" + ShownText(stored) + "\" is compared without its " +
+                                  (kind == Misjudgement::kMixedNumber ? "blanks" : "parentheses") + ", so " +
+                                  misjudged + ": " + WayOut(kind)});
+    }
+}
+
 }  // namespace
 
 std::string ShownText(std::string_view stored) {
@@ -141,11 +175,13 @@ void CheckLength(int length, int width, int capacity, const std::string& what, c
     const std::string counted =
         added.empty() ? "" : ", counting the number \"" + added + "\" that the tool puts before it";
     if (length > capacity)
-        out.push_back(
-            {true, what + " is " + Number(length) + " characters long" + counted + "; it holds " + Number(capacity)});
+        out.push_back({true, what + " is " + Number(length) + " characters long" + counted + "; it holds " +
+                                 Number(capacity) + ": shorten it by " + Number(length - capacity) +
+                                 (length - capacity == 1 ? " character" : " characters")});
     else if (length > width)
         out.push_back({false, what + " runs past the right edge of the screen by " + Number(length - width) +
-                                  " characters" + counted});
+                                  (length - width == 1 ? " character" : " characters") + counted + ": shorten it by " +
+                                  Number(length - width)});
 }
 
 void CheckClearOf(std::string_view stored, int x, int x_free, const std::string& what, const char* of, Findings& out) {
@@ -223,20 +259,24 @@ void CheckAnswer(std::string_view stored, Findings& out) {
     const tutor::AnswerText normal = tutor::NormalForm(tutor::TextFromBytes<tutor::AnswerText::capacity>(stored));
     if (normal.empty())
         out.push_back({true, "the expected answer is empty once blanks and parentheses are left out: it matches only "
-                             "an empty reply"});
+                             "an empty reply. Write the answer the pupil types"});
     else if (normal.chars[0] == 'Q' || normal.chars[0] == 'C')
         out.push_back({false, std::string("the expected answer begins with \"") + static_cast<char>(normal.chars[0]) +
                                   "\": typed at the first try it is taken as the " +
-                                  (normal.chars[0] == 'Q' ? "leave" : "hint") + " command"});
+                                  (normal.chars[0] == 'Q' ? "leave" : "hint") +
+                                  " command. Put something before it that the question asks for (\"x=" +
+                                  static_cast<char>(normal.chars[0] + 'a' - 'A') + "...\", a number first)"});
     if (normal.size() > kLongestReply)
         out.push_back({true, "the expected answer is " + Number(normal.size()) +
                                  " characters long once blanks and parentheses are left out, and a reply holds at "
                                  "most " +
-                                 Number(kLongestReply) + ": no reply matches it"});
+                                 Number(kLongestReply) + ": no reply matches it. Ask for a shorter form"});
     if (static_cast<int>(stored.size()) > tutor::kShownAnswerLength)
         out.push_back({false, "the expected answer is longer than " + Number(tutor::kShownAnswerLength) +
                                   " characters: the correction screen shows only its first " +
-                                  Number(tutor::kShownAnswerLength)});
+                                  Number(tutor::kShownAnswerLength) +
+                                  ". Ask for a shorter form, or write the whole answer in the solution's last line"});
+    CheckMisjudgedReplies(stored, out);
     std::set<std::uint8_t> told;
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const auto code = static_cast<std::uint8_t>(stored[i]);
@@ -248,16 +288,47 @@ void CheckAnswer(std::string_view stored, Findings& out) {
                                ", which the pupil cannot type: the "
                                "answer line takes it as " +
                                (code == tutor::kEnterKey ? "Enter" : "an erase key") +
-                               (code == tutor::kIgnoredKey ? " (it does nothing)" : "") + ", so no reply matches",
+                               (code == tutor::kIgnoredKey ? " (it does nothing)" : "") +
+                               ", so no reply matches. Leave it out",
                            column});
         else
             out.push_back({false,
                            "the expected answer holds " + Described(code) + ", which the pupil types only as Alt+" +
                                Number(code) +
-                               " on the keypad: say so in the question (without Alt codes a pupil "
-                               "types ASCII, the Hebrew letters, and π, the sign of pi, as Alt+P)",
+                               " on the keypad: say so in the question, or write it with the keys of a keyboard "
+                               "(without Alt codes a pupil types ASCII, the Hebrew letters, and π, the sign of pi, "
+                               "as Alt+P)",
                            column});
     }
+}
+
+void CheckQuestionParts(bool has_text, bool has_solution, bool has_hint, Findings& out) {
+    if (!has_text)
+        out.push_back({false, "the question has no text: the pupil sees an empty question. Write its lines in "
+                              "text = [\"...\"]"});
+    if (!has_solution)
+        out.push_back({false, "the question has no solution: a pupil who answers wrong is shown an empty one. Write "
+                              "its worked solution in solution = [\"...\"]"});
+    if (!has_hint)
+        out.push_back({false, "the question has no hint: a pupil who asks for it pays 5 points for an empty line. "
+                              "Write one in hint = \"...\""});
+}
+
+void CheckLineEnd(std::string_view stored, bool right_to_left, bool aligned, const std::string& what, Findings& out) {
+    const std::u32string text = CodePoints(ScreenBytesToUtf8(stored));
+    if (!right_to_left || !aligned || HasHebrewLetter(text)) return;
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    // (an ellipsis ends a formula, and so does the "!" of a factorial)
+    const char32_t last = end == 0 ? 0 : text[end - 1];
+    if (!(last == '.' || last == ',' || last == ':' || last == ';') || (end >= 2 && text[end - 2] == '.')) return;
+    const std::string sign = Utf8Of(text.substr(end - 1, 1));
+    out.push_back({false, what + " holds no Hebrew letter, so it stands left to right, and the \"" + sign +
+                              "\" that ends it lands at the right edge of the screen, where the question's Hebrew "
+                              "lines begin. Leave the \"" +
+                              sign +
+                              "\" out (a formula on a line of its own needs none), or write the line's "
+                              "formula after Hebrew words"});
 }
 
 void CheckItemNumber(std::u32string_view reading, int number, const std::string& what, Findings& out) {

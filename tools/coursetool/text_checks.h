@@ -38,6 +38,15 @@ void CheckFormulas(std::string_view utf8, const LayoutOptions& options, const st
 // screen shows, and how the pupil types each of its characters.
 void CheckAnswer(std::string_view stored, Findings& out);
 
+// The parts of a question that a pupil would meet empty: its text, its worked solution, its hint.
+void CheckQuestionParts(bool has_text, bool has_solution, bool has_hint, Findings& out);
+
+// A line of a question that reads right to left (`right_to_left`: one of its lines holds a Hebrew
+// letter) without a Hebrew letter of its own stands left to right, so a full stop or another sign
+// that ends it lands at the right edge, where the Hebrew lines begin. `aligned`: the line stands at
+// the right edge of its place.
+void CheckLineEnd(std::string_view stored, bool right_to_left, bool aligned, const std::string& what, Findings& out);
+
 // In a menu whose items carry their own numbers, item `number` is picked with that digit: after
 // blanks the item must begin with it, in the order the pupil reads (right to left in a Hebrew
 // line). `reading` is the text in that order.

@@ -7,14 +7,15 @@
 
 #include "screen/code_page_862.h"
 #include "screen/palette.h"
+#include "screen/shown_text.h"
 
 // The page's side (page/tutor-page.js, as Module.page). The waits are asynchronous there and
 // blocking here: the program's stack is put aside while the page waits for a key or a timer.
 // clang-format off
 EM_JS(int, page_open_graphics, (), { return Module.page.openGraphics(); });
 EM_JS(void, page_close_graphics, (), { Module.page.closeGraphics(); });
-EM_JS(void, page_present, (const unsigned char* rgba, int bytes, int pause), {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + bytes), pause !== 0);
+EM_JS(void, page_present, (const unsigned char* rgba, int bytes, int pause, const char* lines), {
+    Module.page.present(HEAPU8.subarray(rgba, rgba + bytes), pause !== 0, UTF8ToString(lines));
 });
 EM_ASYNC_JS(void, page_key_arrives, (), { await Module.page.keyArrives(); });
 EM_JS(void, page_key_taken, (int code), { Module.page.keyTaken(code); });
@@ -31,6 +32,22 @@ EM_ASYNC_JS(void, page_end, (int status), {
 // clang-format on
 
 namespace tutor {
+namespace {
+
+// The screen's lines for the page, one a line: "R " (right to left) or "L ", "T" after it for
+// the answer line as typed (else a blank), then the text, its formulas isolated.
+std::string ShownLinesForPage() {
+    std::string out;
+    for (const ShownLine& line : ShownLines()) {
+        out += line.right_to_left ? 'R' : 'L';
+        out += line.typed ? 'T' : ' ';
+        out += line.isolated;
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
 
 int BrowserPlatform::OpenGraphics() { return page_open_graphics(); }
 
@@ -45,7 +62,7 @@ void BrowserPlatform::Present(const Framebuffer& frame, WaitKind kind) {
         *out++ = c.b;
         *out++ = 0xFF;
     }
-    page_present(rgba_, static_cast<int>(sizeof rgba_), kind == WaitKind::kPause ? 1 : 0);
+    page_present(rgba_, static_cast<int>(sizeof rgba_), kind == WaitKind::kPause ? 1 : 0, ShownLinesForPage().c_str());
 }
 
 int BrowserPlatform::NextKey() {
@@ -110,6 +127,13 @@ int BrowserPlatform::Queue(const PageKeyResult& result) {
         actions |= kKeyQueued;
     }
     return actions;
+}
+
+int BrowserPlatform::Type(std::string_view codes) {
+    PageKeyResult result;
+    result.keep = true;
+    for (const char c : codes) result.codes.push_back(static_cast<std::uint8_t>(c));
+    return Queue(result);
 }
 
 int BrowserPlatform::KeyDown(const PageKey& key) { return Queue(keyboard_.KeyDown(key)); }

@@ -1,6 +1,7 @@
-// The tutor in a web page: the 320 x 200 frame on the page's canvas, the page's keyboard, the
-// browser's timers, and the console's text on the page. The page's script (page/tutor-page.js)
-// does the drawing and keeps the storage; this side hands it what the program does.
+// The tutor in a web page: the 320 x 200 frame on the page's canvas with the texts that stand on
+// it, the page's keyboard, the browser's timers, and the console's text on the page. The page's
+// script (page/tutor-page.js) does the drawing and keeps the storage; this side hands it what the
+// program does.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,10 @@ public:
     int KeyDown(const PageKey& key);
     int KeyUp(const PageKey& key);
     void KeyboardLost() { keyboard_.Reset(); }
+    // Codes the page gives as keys of its own (the question's command keys), behind those queued.
+    // Returns KeyActions bits.
+    int Type(std::string_view codes);
+    bool KeysQueued() const { return !queue_.empty(); }
     // The page is closed or hidden: what the lesson keeps on closing is saved, while the program
     // waits. The page brings its storage up to date afterwards; returns the files changed.
     int SaveForClosing();

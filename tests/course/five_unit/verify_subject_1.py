@@ -5,9 +5,8 @@ from the questions' own texts.
     python3 verify_subject_1.py COURSE.toml
 
 Probabilities are exact: counted over the outcomes (tables, draws, dice, sequences of coin
-tosses) or multiplied along the branches of a tree. The normal distribution's values are the
-ones the text gives in words; each is checked against the distribution itself, to the digits
-the text gives. Exit status 1 when anything is wrong.
+tosses, the weeks of rain) or multiplied along the branches of a tree. Exit status 1 when
+anything is wrong.
 """
 
 import itertools
@@ -64,12 +63,12 @@ def binomial(n, p, k):
 def class_table(q):
     total, girls, girls_five, boys_five = q.grab(
         r"בכיתה (\d+) תלמידים, (\d+) מהם בנות\. (\d+) מהבנות ו-(\d+) מהבנים לומדים 5 יחידות\. "
-        r"בוחרים באקראי תלמיד שלומד 5 יחידות\. מה ההסתברות שזו בת\? כתבו שבר מצומצם\.")
+        r"בוחרים באקראי תלמיד שאינו לומד 5 יחידות\. מה ההסתברות שזה בן\? כתבו שבר מצומצם\.")
     if girls_five > girls or boys_five > total - girls:
         raise CheckFailed("more pupils learn 5 units than there are")
     pupils = [("girl", i < girls_five) for i in range(int(girls))] + \
              [("boy", i < boys_five) for i in range(int(total - girls))]
-    return fmt_num(share(pupils, lambda p: p[0] == "girl", lambda p: p[1]))
+    return fmt_num(share(pupils, lambda p: p[0] == "boy", lambda p: not p[1]))
 
 
 def both_red(q):
@@ -112,10 +111,10 @@ def late_workers(q):
     men, late_men, late_women = q.grab(
         PERCENT + r" מהעובדים במפעל הם גברים\. " + PERCENT + r" מהגברים ו-" + PERCENT +
         r" מהנשים מאחרים לעבודה\. בוחרים עובד באקראי\. מה ההסתברות שהעובד מאחר\? "
-        r"כתבו שבר מצומצם\.")
+        r"כתבו מספר עשרוני\.")
     priors = [percent(men), 1 - percent(men)]
     late = [percent(late_men), percent(late_women)]
-    return fmt_num(sum(p * l for p, l in zip(priors, late)))
+    return fmt_decimal(sum(p * l for p, l in zip(priors, late)))
 
 
 def faulty_machine(q):
@@ -148,8 +147,8 @@ def at_least_one_independent(q):
 
 def two_urns(q):
     white_a, black_a, white_b, black_b = q.grab(
-        r"בכד א' (\d+) לבנים ו-(\d+) שחורים, ובכד ב' (\d+) לבנים ו-(\d+) שחורים\. בוחרים כד "
-        r"באקראי ומוציאים ממנו כדור, והוא לבן\. מה ההסתברות שנבחר כד א'\? כתבו שבר מצומצם\.")
+        r"בכד א' (\d+) כדורים לבנים ו-(\d+) שחורים, ובכד ב' (\d+) לבנים ו-(\d+) שחורים\. מכד "
+        r"שנבחר באקראי הוציאו כדור, והוא לבן\. מה ההסתברות שנבחר כד א'\? כתבו שבר מצומצם\.")
     return fmt_num(bayes([F(1, 2), F(1, 2)],
                          [white_a / (white_a + black_a), white_b / (white_b + black_b)], 0))
 
@@ -157,12 +156,15 @@ def two_urns(q):
 # --------------------------------------------------------------------------
 # 1.3 The binomial distribution
 
-def coin_exactly(q):
-    n, k = q.grab(r"מטילים מטבע הוגן (\d+) פעמים\. מה ההסתברות לקבל עץ בדיוק (\d+) פעמים\? "
-                  r"כתבו שבר מצומצם\.")
-    tosses = list(itertools.product((0, 1), repeat=int(n)))
-    value = share(tosses, lambda t: sum(t) == k)
-    if value != binomial(n, F(1, 2), k):
+def die_exactly(q):
+    """A fair die tossed n times, a number above a bound exactly twice: counted over every
+    sequence of faces, and checked against the binomial formula."""
+    n, bound = q.grab(r"מטילים קובייה הוגנת (\d+) פעמים\. מה ההסתברות שבדיוק פעמיים יתקבל מספר "
+                      r"גדול מ-(\d+)\? כתבו שבר מצומצם\.")
+    k = 2
+    tosses = list(itertools.product(range(1, 7), repeat=int(n)))
+    value = share(tosses, lambda t: sum(1 for face in t if face > bound) == k)
+    if value != binomial(n, F(sum(1 for face in range(1, 7) if face > bound), 6), k):
         raise CheckFailed("the count and the binomial formula disagree")
     return fmt_num(value)
 
@@ -201,75 +203,72 @@ def exactly_given_one(q):
 
 
 # --------------------------------------------------------------------------
-# 1.4 The normal distribution
+# 1.4 Combined problems
 
-def normal_table(q):
-    """The table's values the text gives in words: {z: the share below z}, each checked
-    against the distribution to the digits given."""
-    table = {}
-    for below, z in q.grab_all(PERCENT + r" מתחת לציון תקן (\d+(?:\.\d+)?)", numbers=False):
-        exact = 50 * (1 + math.erf(float(z) / math.sqrt(2)))
-        digits = len(below.partition(".")[2])
-        if abs(exact - float(below)) > 0.5 * 10 ** -digits + 1e-12:
-            raise CheckFailed("%s%% below z = %s: the distribution gives %.4f%%" % (below, z, exact))
-        table[F(z)] = F(below) / 100
-    return table
+ORDINALS = {"השנייה": 2, "השלישית": 3, "הרביעית": 4, "החמישית": 5, "השישית": 6}
 
 
-def below(table, z):
-    """The share of values below the standard score z: from the table, by symmetry for -z."""
-    if z in table:
-        return table[z]
-    if -z in table:
-        return 1 - table[-z]
-    if z == 0:
-        return F(1, 2)
-    raise CheckFailed("the text gives no table value for z = %s" % z)
+def coin_by_heads(q):
+    """A fair coin or a biased one, chosen at random, and only heads in n tosses: Bayes over
+    every sequence of tosses of each coin."""
+    biased, n = q.grab(r"בקופסה מטבע הוגן ומטבע שבו ההסתברות לעץ (\d+/\d+)\. בוחרים אחד מהם באקראי "
+                       r"ומטילים אותו (\d+) פעמים, ובכולן התקבל עץ\. מה ההסתברות שנבחר "
+                       r"ההוגן\? כתבו שבר מצומצם\.")
+    def all_heads(p):
+        tosses = itertools.product((True, False), repeat=int(n))
+        return sum(math.prod(p if t else 1 - p for t in toss) for toss in tosses if all(toss))
+    return fmt_num(bayes([F(1, 2), F(1, 2)], [all_heads(F(1, 2)), all_heads(biased)], 0))
 
 
-def score_of_share(table, share_below):
-    found = [z for z, v in table.items() if v == share_below]
-    if len(found) != 1:
-        raise CheckFailed("the table gives no single z below which %s lie" % share_below)
-    return found[0]
+def games_won(q):
+    """A game won when n fair tosses all agree, played several times: exactly k wins."""
+    tosses, games, wins = q.grab(r"במשחק מטילים מטבע הוגן (\d+) פעמים, ומנצחים אם כל ההטלות זהות\. "
+                                 r"משחקים (\d+) משחקים\. מה ההסתברות לנצח בדיוק ב-(\d+) מהם\? "
+                                 r"כתבו שבר מצומצם\.")
+    sequences = list(itertools.product((0, 1), repeat=int(tosses)))
+    win = share(sequences, lambda t: len(set(t)) == 1)
+    return fmt_num(binomial(games, win, wins))
 
 
-def apples_above(q):
-    mean, sd = q.grab(r"משקל התפוחים מתפלג נורמלית: ממוצע (\d+) גרם, סטיית תקן (\d+) גרם\.")
-    limit, = q.grab(r"כמה אחוזים מהתפוחים שוקלים מעל (\d+) גרם\? כתבו מספר בלבד\.")
-    return fmt_decimal(100 * (1 - below(normal_table(q), (limit - mean) / sd)))
+def hit_on_shot(q):
+    """Shooting until the k-th hit: the probability that it comes at shot n, summed over the
+    sequences of n shots whose k-th hit is the last."""
+    p, shot = q.grab(r"קלע פוגע במטרה בהסתברות (\d+/\d+) בכל ירייה, באופן בלתי תלוי\. הוא יורה עד "
+                           r"שהוא פוגע פעמיים\. מה ההסתברות שהפגיעה השנייה תהיה בירייה "
+                           r"(השנייה|השלישית|הרביעית|החמישית|השישית)\? כתבו שבר מצומצם\.")
+    k, n = 2, ORDINALS[shot]
+    total = F(0)
+    for shots in itertools.product((True, False), repeat=n):
+        if shots[-1] and sum(shots) == k:
+            total += math.prod(p if s else 1 - p for s in shots)
+    return fmt_num(total)
 
 
-def scores_between(q):
-    mean, sd = q.grab(r"ציוני מבחן מתפלגים נורמלית: ממוצע (\d+), סטיית תקן (\d+)\.")
-    low, high = q.grab(r"כמה אחוזים מהנבחנים קיבלו ציון בין (\d+) ל-(\d+)\? כתבו מספר בלבד\.")
-    table = normal_table(q)
-    return fmt_decimal(100 * (below(table, (high - mean) / sd) - below(table, (low - mean) / sd)))
+def first_to_hit(q):
+    """Two shooters in turn, the first to hit wins: the first's chance, a geometric series
+    checked against its partial sums."""
+    p, r = q.grab(r"דן ויוסי יורים בתורות, דן ראשון\. דן פוגע בהסתברות (\d+/\d+), ויוסי בהסתברות "
+                  r"(\d+/\d+)\. מנצח מי שפוגע ראשון\. מה ההסתברות שדן ינצח\? כתבו שבר מצומצם\.")
+    miss = (1 - p) * (1 - r)
+    if not 0 < p <= 1 or not 0 <= r <= 1 or miss == 1:
+        raise CheckFailed("no one ever hits")
+    value = p / (1 - miss)
+    partial = sum(miss ** i * p for i in range(200))
+    if abs(float(value - partial)) > 1e-12:
+        raise CheckFailed("the series does not sum to %s" % value)
+    return fmt_num(value)
 
 
-def pupils_above(q):
-    pupils, mean, sd = q.grab(r"במבחן (\d+) נבחנים, והציונים מתפלגים נורמלית: ממוצע (\d+), "
-                              r"סטיית תקן (\d+)\.")
-    limit, = q.grab(r"כמה נבחנים קיבלו מעל (\d+)\? כתבו מספר שלם\.")
-    count = pupils * (1 - below(normal_table(q), (limit - mean) / sd))
-    if count.denominator != 1:
-        raise CheckFailed("%s pupils is not a whole number" % count)
-    return fmt_num(count)
-
-
-def score_of_top(q):
-    mean, sd = q.grab(r"ציוני מבחן מתפלגים נורמלית: ממוצע (\d+), סטיית תקן (\d+)\.")
-    top, = q.grab(r"מהו הציון שרק " + PERCENT + r" מהנבחנים קיבלו מעליו\? כתבו מספר בלבד\.")
-    z = score_of_share(normal_table(q), 1 - percent(top))
-    return fmt_decimal(mean + z * sd)
-
-
-def rods_deviation(q):
-    mean, longer, limit = q.grab(r"אורך מוט מתפלג נורמלית, ממוצע (\d+) ס\"מ\. " + PERCENT +
-                                 r" מהמוטות ארוכים מ-(\d+) ס\"מ\.")
-    q.grab(r"חשבו את סטיית התקן בס\"מ\. כתבו מספר בלבד\.")
-    z = score_of_share(normal_table(q), 1 - percent(longer))
-    return fmt_decimal((limit - mean) / z)
+def rain_given_days(q):
+    p, days, least = q.grab(r"בכל יום ההסתברות לגשם היא (\d+/\d+), ללא תלות בימים האחרים\. ידוע שבשבוע "
+                            r"של (\d+) ימים ירד גשם ב-(\d+) ימים לפחות\. מה ההסתברות שירד גשם בכל "
+                            r"הימים\? כתבו שבר מצומצם\.")
+    weeks = list(itertools.product((True, False), repeat=int(days)))
+    weight = {w: math.prod(p if d else 1 - p for d in w) for w in weeks}
+    given = sum(v for w, v in weight.items() if sum(w) >= least)
+    if given == 0:
+        raise CheckFailed("the condition never holds")
+    return fmt_num(sum(v for w, v in weight.items() if all(w)) / given)
 
 
 SUBJECT_NAME = "הסתברות וסטטיסטיקה"
@@ -280,9 +279,9 @@ CHAPTERS = [
     ("דיאגרמת עץ ונוסחת בייס",
      [late_workers, faulty_machine, medical_test, at_least_one_independent, two_urns]),
     ("התפלגות בינומית",
-     [coin_exactly, shooter_at_least, guessing_variance, smallest_tosses, exactly_given_one]),
-    ("התפלגות נורמלית",
-     [apples_above, scores_between, pupils_above, score_of_top, rods_deviation]),
+     [die_exactly, shooter_at_least, guessing_variance, smallest_tosses, exactly_given_one]),
+    ("בעיות משולבות",
+     [coin_by_heads, games_won, hit_on_shot, first_to_hit, rain_given_days]),
 ]
 
 if __name__ == "__main__":

@@ -45,13 +45,19 @@ def angle_range(q, name):
 
 
 def given_angles(q):
-    """Every assignment of the angles that satisfies the text's givens and ranges."""
-    givens = q.grab_all(r"`(sin|cos|tan)\(" + ANGLE + r"\) = " + VALUE + r"`", marked=True,
+    """Every assignment of the angles that satisfies the text's givens and ranges: a given of
+    the angle itself, or of the angle shifted by whole degrees, tan(α + 45°)."""
+    givens = q.grab_all(r"`(sin|cos|tan)\(" + ANGLE + r"(?: ([+-]) (\d+)°)?\) = " + VALUE + r"`", marked=True,
                         numbers=False, required=False)
     choices = {}
-    for function, name, value in givens:
+    for function, name, sign, shift, value in givens:
         low, high = angle_range(q, name)
-        found = [a for a in angles_of(function, value) if low < a < high]
+        shift = (float(shift) if sign == "+" else -float(shift)) if shift else 0.0
+        shifted = sorted({round((a - shift) % 360, 9) for a in angles_of(function, value)})
+        # tan repeats every 180°: both of its angles of a turn, shifted, stay solutions.
+        if function == "tan":
+            shifted = sorted({round(a % 360, 9) for b in shifted for a in (b, b + 180)})
+        found = [a for a in shifted if low < a < high]
         if not found:
             raise CheckFailed("no angle %s in (%s, %s) has %s = %s" % (name, low, high, function, value))
         choices[name] = found
@@ -85,8 +91,8 @@ def expression_value(q):
 
 
 def number_value(q):
-    """חשבו בלי מחשבון את ערך הביטוי `...` (on one or two lines). כתבו שבר מצומצם."""
-    return fmt_num(value_of_target(q, r"חשבו בלי מחשבון את ערך הביטוי `([^`]+)`(?: `([^`]+)`)?\. "
+    """חשבו בלי מחשבון את ערך הביטוי `...` (on one or two lines) כתבו שבר מצומצם."""
+    return fmt_num(value_of_target(q, r"חשבו בלי מחשבון את ערך הביטוי `([^`]+)`(?: `([^`]+)`)? "
                                       r"כתבו שבר מצומצם\."))
 
 
@@ -139,8 +145,8 @@ def solutions_in_range(q):
 
 def general_solution(q):
     formula, period, least, most = q.grab(
-        r"פתרו את המשוואה `([^`]+)` כתבו את הפתרון הכללי במעלות, בצורה `x = a \+ (\d+)k`, "
-        r"כאשר `(\d+) ≤ a < (\d+)`\.", marked=True)
+        r"פתרו את המשוואה `([^`]+)` כתבו את הפתרון הכללי במעלות בצורה `x = a \+ (\d+)k`, "
+        r"כאשר `k` מספר שלם ו-`(\d+) ≤ a < (\d+)`\.", marked=True)
     f = equation(formula)
     if (least, most) != (0, period):
         raise CheckFailed("a's range is not one period")

@@ -160,12 +160,9 @@ def in_form(value, form, what="the result"):
 
 
 def line_of(m, n):
-    """y=mx+n for a whole slope other than 0 and ±1 and an intercept other than 0, where the
-    form the text asks for leaves no other way to write the line."""
-    m, n = as_fraction(m, "the slope"), as_fraction(n, "the intercept")
-    if m.denominator != 1 or m in (0, 1, -1) or n == 0:
-        raise CheckFailed("y = %sx + %s cannot be written in one way as y=mx+n" % (m, n))
-    return "y=%sx%s%s" % (fmt_num(m), "+" if n > 0 else "", fmt_num(n))
+    """The line y = mx + n as m=...,n=...: its slope and intercept, each a number, so that no
+    factored form of the line can be compared with it."""
+    return "m=%s,n=%s" % (fmt_num(as_fraction(m, "the slope")), fmt_num(as_fraction(n, "the intercept")))
 
 
 def only(found, what):
@@ -178,13 +175,13 @@ def only(found, what):
 # Derivatives, tangents and extremes
 
 def derivative_value(q):
-    formula, point, form = read(q, r"נתונה הפונקציה `f\(x\) = ([^`]+)`\. חשבו את `f'\(([^`]+)\)`\. " + FORM)
+    formula, point, form = read(q, r"נתונה הפונקציה `f\(x\) = ([^`]+)` חשבו את `f'\(([^`]+)\)`\. " + FORM)
     return in_form(derivative(formula)(value_of(point)), form, "f'(%s)" % point)
 
 
 def tangent_at_axis(q):
-    formula, axis = read(q, r"נתונה הפונקציה `f\(x\) = ([^`]+)`\. מצאו את משוואת המשיק לגרף הפונקציה "
-                            r"בנקודת החיתוך שלו עם ציר ה-`(x|y)`\. כתבו בצורה `y=mx\+n`\.")
+    formula, axis = read(q, r"משוואת המשיק לגרף הפונקציה `f\(x\) = ([^`]+)` בנקודת החיתוך שלו עם ציר "
+                            r"ה-`(x|y)` היא `y = mx \+ n`\. מצאו את `m` ואת `n`\. כתבו בצורה `m=\.\.\.,n=\.\.\.`$")
     f = function(formula)
     if axis == "y":
         x0 = 0.0
@@ -195,8 +192,8 @@ def tangent_at_axis(q):
 
 
 def tangent_meets_axis(q):
-    formula, point, form = read(q, r"המשיק לגרף הפונקציה `f\(x\) = ([^`]+)` בנקודה שבה `x = ([^`]+)` "
-                                   r"חותך את ציר ה-`x`\. מצאו את שיעור ה-`x` של נקודת החיתוך\. " + FORM)
+    formula, point, form = read(q, r"העבירו משיק לגרף הפונקציה `f\(x\) = ([^`]+)` בנקודה שבה `x = ([^`]+)`\. "
+                                   r"מצאו את שיעור ה-`x` של נקודת החיתוך של המשיק עם ציר ה-`x`\. " + FORM)
     x0 = value_of(point)
     m = derivative(formula)(x0)
     if abs(m) < 1e-12:
@@ -206,7 +203,7 @@ def tangent_meets_axis(q):
 
 def extreme_point_x(q):
     kind, formula = read(q, r"מצאו את שיעור ה-`x` של נקודת ה(מינימום|מקסימום) של הפונקציה "
-                            r"`f\(x\) = ([^`]+)`\. כתבו בצורה `x=\.\.\.`\.")
+                            r"`f\(x\) = ([^`]+)` כתבו בצורה `x=\.\.\.`\.")
     df = derivative(formula)
     # A minimum where f' goes from - to +, a maximum where it goes from + to -.
     sign = 1 if kind == "מינימום" else -1
@@ -215,7 +212,7 @@ def extreme_point_x(q):
 
 
 def extreme_value(q):
-    formula, kind, form = read(q, r"נתונה הפונקציה `f\(x\) = ([^`]+)`\. מצאו את הערך ה(גדול|קטן) ביותר של "
+    formula, kind, form = read(q, r"נתונה הפונקציה `f\(x\) = ([^`]+)` מצאו את הערך ה(גדול|קטן) ביותר של "
                                   r"הפונקציה\. " + FORM)
     f, df = function(formula), derivative(formula)
     sign = 1 if kind == "גדול" else -1
@@ -235,7 +232,7 @@ def extreme_value(q):
 
 
 def domain_interval(q):
-    formula, = read(q, r"מצאו את תחום ההגדרה של הפונקציה `f\(x\) = ([^`]+)`\. כתבו בצורה `a<x<b`\.")
+    formula, = read(q, r"מצאו את תחום ההגדרה של הפונקציה `f\(x\) = ([^`]+)` כתבו בצורה `a<x<b`\.")
     f = function(formula)
     step = 0.01
     xs = [-50 + 0.001 * math.sqrt(2) + i * step for i in range(10000)]
@@ -317,23 +314,30 @@ def yearly_decrease(q):
     return fmt_decimal(100 * (1 - kept))
 
 
-def half_life(q):
-    hours, left = read(q, r"אחרי (\d+) שעות נותרו (\d+(?:\.\d+)?)% מהכמות ההתחלתית של חומר רדיואקטיבי\. "
-                          r"מהו זמן מחצית החיים של החומר\? כתבו את התשובה בשעות, מספר בלבד\.")
-    halvings = math.log2(100 / float(left))
-    if halvings <= 0:
-        raise CheckFailed("nothing has decayed")
-    return fmt_decimal(as_fraction(float(hours) / halvings, "the half-life"))
-
-
-def doubling_time(q):
-    formula, = read(q, r"מספר החיידקים אחרי `t` שעות הוא `N\(t\) = ([^`]+)`\. אחרי כמה שעות יוכפל מספרם\? "
-                       r"עגלו לשתי ספרות אחרי הנקודה העשרונית, וכתבו מספר בלבד\.")
-    n = function(formula, "t")
-    t = only(roots(lambda v: n(v) - 2 * n(0), 0.0, 1000.0, 0.5), "the times of the doubling")
+def rounded(t):
+    """t to two decimals, as the question asks; a value on the edge of its rounding fails."""
     if abs(abs(t * 100 - round(t * 100)) - 0.5) < 1e-6:
         raise CheckFailed("%r stands on the edge of its rounding" % t)
     return "%.2f" % t
+
+
+def time_to_share(q):
+    """The time until a share of the amount is left, from the half-life: the root of the
+    amount's decay, (1/2)^(t/T) less the share."""
+    half, left = read(q, r"זמן מחצית החיים של חומר רדיואקטיבי הוא (\d+) שנים\. אחרי כמה שנים יישארו ממנו "
+                         r"(\d+(?:\.\d+)?)% מהכמות ההתחלתית\? עגלו לשתי ספרות אחרי הנקודה, וכתבו מספר בלבד\.")
+    share_left = float(left) / 100
+    if not 0 < share_left < 1:
+        raise CheckFailed("%s%% is not a share of the amount that decays to" % left)
+    amount = lambda t: 0.5 ** (t / float(half)) - share_left  # noqa: E731
+    return rounded(only(roots(amount, 0.0, 100.0 * float(half), float(half) / 8), "the times"))
+
+
+def doubling_time(q):
+    formula, = read(q, r"מספר החיידקים אחרי `t` שעות הוא `N\(t\) = ([^`]+)` אחרי כמה שעות יוכפל מספרם\? "
+                       r"עגלו לשתי ספרות אחרי הנקודה העשרונית, וכתבו מספר בלבד\.")
+    n = function(formula, "t")
+    return rounded(only(roots(lambda v: n(v) - 2 * n(0), 0.0, 1000.0, 0.5), "the times of the doubling"))
 
 
 def initial_count(q):
@@ -376,7 +380,7 @@ CHAPTERS = [
     ("פונקציות לוגריתמיות",
      [domain_interval, derivative_value, tangent_at_axis, extreme_value, definite_integral]),
     ("גדילה ודעיכה",
-     [yearly_decrease, half_life, doubling_time, initial_count, years_below]),
+     [yearly_decrease, time_to_share, doubling_time, initial_count, years_below]),
 ]
 
 if __name__ == "__main__":

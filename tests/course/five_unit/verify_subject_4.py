@@ -162,11 +162,18 @@ def numbers_only(q, pattern):
 # --------------------------------------------------------------------------
 # 4.1 Operations on vectors
 
-def combination_length(q):
+def equal_length_parameter(q):
+    """The t > 0 for which |u + t·v| = |u|: |u + t·v|^2 - |u|^2 = t(2u·v + t|v|^2) = 0, each
+    root checked by the lengths themselves."""
     u, v = numbers_only(q, r"נתונים הווקטורים u = " + VECTOR + r" ו-v = " + VECTOR + r"\.")
-    a, sign, b = strings(q, r"חשבו את אורך הווקטור (\d*)u ([+-]) (\d*)v\. כתבו מספר בלבד\.")
-    w = add(scale(F(a or 1), u), scale(F(b or 1) * (1 if sign == "+" else -1), v))
-    return fmt_num(length(w, "the length of %s" % (w,)))
+    q.grab(r"מצאו את t > 0 שעבורו \|u \+ t·v\| = \|u\|\. כתבו שבר מצומצם\.")
+    if not any(v):
+        raise CheckFailed("v is 0: every t keeps the length")
+    found = [t for t in (F(0), -2 * dot(u, v) / dot(v, v))
+             if t > 0 and dot(add(u, scale(t, v)), add(u, scale(t, v))) == dot(u, u)]
+    if len(found) != 1:
+        raise CheckFailed("the t > 0 that keep the length: %s" % found)
+    return fmt_num(found[0])
 
 
 def parallelogram_vertex(q):
@@ -235,10 +242,17 @@ def dividing_point(q):
 # --------------------------------------------------------------------------
 # 4.2 The scalar product and angles
 
-def angle_between_vectors(q):
-    u, v = numbers_only(q, r"חשבו את הזווית בין הווקטורים u = " + VECTOR + r" ו-v = " + VECTOR +
-                        r"\. " + DEGREES_FORM)
-    return str(whole_degrees(cosine(u, v), "the angle"))
+def angle_between_combinations(q):
+    """The angle between two combinations a·u ± b·v of the given vectors."""
+    u, v = numbers_only(q, r"נתונים הווקטורים u = " + VECTOR + r" ו-v = " + VECTOR + r"\.")
+    found = strings(q, r"חשבו את הזווית בין הווקטורים (\d*)u ([+-]) (\d*)v ו-(\d*)u ([+-]) (\d*)v\. " +
+                    DEGREES_FORM)
+
+    def combination(a, sign, b):
+        return add(scale(F(a or 1), u), scale(F(b or 1) * (1 if sign == "+" else -1), v))
+
+    first, second = combination(*found[:3]), combination(*found[3:])
+    return str(whole_degrees(cosine(first, second), "the angle"))
 
 
 def perpendicular_parameter(q):
@@ -261,12 +275,14 @@ def triangle_angle(q):
 
 
 def projection_length(q):
-    given = dict(zip("uv", numbers_only(q, r"נתונים הווקטורים u = " + VECTOR + r" ו-v = " + VECTOR + r"\.")))
-    projected, onto = strings(q, r"חשבו את אורך ההיטל של ([uv]) על ([uv])\. כתבו שבר מצומצם\.")
-    if projected == onto:
-        raise CheckFailed("a vector projected on itself")
+    """The length of a segment's projection on a line through two of the given points."""
+    q.grab(r"נתונות הנקודות A" + VECTOR + r", B" + VECTOR + r" ו-C" + VECTOR + r"\. ")
+    segment, line_ = strings(q, r"חשבו את אורך ההיטל של הקטע ([A-C]{2}) על הישר ([A-C]{2})\. כתבו שבר מצומצם\.")
+    given = points(q)
+    a = sub(given[segment[1]], given[segment[0]])
+    b = sub(given[line_[1]], given[line_[0]])
     # The projection of a on b is |a|·|cos(α)| = |a·b|/|b| long.
-    return fmt_num(abs(dot(given[projected], given[onto])) / length(given[onto], "|%s|" % onto))
+    return fmt_num(abs(dot(a, b)) / length(b, "|%s|" % line_))
 
 
 def length_from_angle(q):
@@ -389,17 +405,36 @@ def line_meets_plane(q):
     return fmt_vector(add(a, scale(t, u)))
 
 
-def distance_point_plane(q):
-    groups = strings(q, r"חשבו את מרחק הנקודה P" + VECTOR + r" מהמישור " + PLANE + r"\. "
-                     r"כתבו מספר בלבד\.")
+def foot_on_plane(q):
+    """The foot of the perpendicular from P to the plane: P + t·n in the plane."""
+    groups = strings(q, r"מהנקודה P" + VECTOR + r" מורידים אנך למישור " + PLANE + r"\. מצאו את רגל האנך\. " +
+                     POINT_FORM)
     p = vector(*groups[:3])
     normal, d = plane(groups[3:])
-    return fmt_num(abs(dot(normal, p) - d) / length(normal, "|n|"))
+    foot = add(p, scale((d - dot(normal, p)) / dot(normal, normal), normal))
+    if dot(normal, foot) != d or not parallel(sub(foot, p), normal):
+        raise CheckFailed("%s is not the foot of the perpendicular" % (foot,))
+    return fmt_vector(foot)
 
 
-def angle_between_planes(q):
-    groups = strings(q, r"חשבו את הזווית בין המישורים " + PLANE + r" ו-" + PLANE + r"\. " + DEGREES_FORM)
-    (n1, _), (n2, _) = plane(groups[:2]), plane(groups[2:])
+def normal_through(a, b, c):
+    """A normal of the plane through three points, perpendicular to AB and to AC."""
+    ab, ac = sub(b, a), sub(c, a)
+    if parallel(ab, ac):
+        raise CheckFailed("the three points are on one line: they fix no plane")
+    normal = (ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2], ab[0] * ac[1] - ab[1] * ac[0])
+    if dot(normal, ab) != 0 or dot(normal, ac) != 0:
+        raise CheckFailed("the normal found is not perpendicular to the plane")
+    return normal
+
+
+def angle_plane_through_points(q):
+    """The angle between the plane through A, B and C and a plane given by its equation."""
+    groups = strings(q, r"חשבו את הזווית בין המישור העובר דרך A" + VECTOR + r", B" + VECTOR + r" ו-C" + VECTOR +
+                     r" לבין המישור " + PLANE + " " + DEGREES_FORM)
+    given = points(q)
+    n1 = normal_through(given["A"], given["B"], given["C"])
+    n2, _ = plane(groups[9:])
     if parallel(n1, n2):
         raise CheckFailed("the planes are parallel")
     return str(whole_degrees(abs(cosine(n1, n2)), "the angle"))
@@ -417,15 +452,15 @@ SUBJECT_NAME = "וקטורים"
 
 CHAPTERS = [
     ("פעולות על וקטורים",
-     [combination_length, parallelogram_vertex, median_length, parallel_unknowns, dividing_point]),
+     [equal_length_parameter, parallelogram_vertex, median_length, parallel_unknowns, dividing_point]),
     ("מכפלה סקלרית וזוויות",
-     [angle_between_vectors, perpendicular_parameter, triangle_angle, projection_length,
+     [angle_between_combinations, perpendicular_parameter, triangle_angle, projection_length,
       length_from_angle]),
     ("ישרים במרחב",
      [line_through_points_meets_plane, lines_intersection, angle_between_lines, distance_point_line,
       parameter_for_meeting]),
     ("מישורים במרחב",
-     [plane_through_points, line_meets_plane, distance_point_plane, angle_between_planes,
+     [plane_through_points, line_meets_plane, foot_on_plane, angle_plane_through_points,
       angle_line_plane]),
 ]
 

@@ -162,8 +162,14 @@ def complex_sqrt(w):
 
 def value_a_plus_bi(q):
     """חשבו את ערך הביטוי / את המנה `...`. כתבו בצורה `a + bi`."""
-    formula, = q.grab(r"חשבו את (?:ערך הביטוי|המנה) `([^`]+)`\. " + A_PLUS_BI, marked=True)
+    formula, = q.grab(r"חשבו את (?:ערך הביטוי|המנה) `([^`]+)`\.? " + A_PLUS_BI, marked=True)
     return fmt_a_plus_bi(exact(formula))
+
+
+def value_of_given(q):
+    """נתון: `z = ...`. חשבו את `...(z)...`. כתבו בצורה `a + bi`."""
+    name, given, formula = q.grab(r"נתון: `([zw]) = ([^`]+)`\. חשבו את `([^`]+)`\. " + A_PLUS_BI, marked=True)
+    return fmt_a_plus_bi(exact(formula, **{name: exact(given)}))
 
 
 def with_conjugate(q):
@@ -239,13 +245,8 @@ def polar_of_expression(q):
 
 
 def de_moivre_number(q):
-    formula, = q.grab(r"חשבו בעזרת משפט דה-מואבר את `([^`]+)`\. כתבו מספר בלבד\.", marked=True)
+    formula, = q.grab(r"חשבו בעזרת משפט דה-מואבר את `([^`]+)` כתבו מספר בלבד\.", marked=True)
     return fmt_num(real_number(numeric(formula), formula))
-
-
-def de_moivre_a_plus_bi(q):
-    formula, = q.grab(r"חשבו בעזרת משפט דה-מואבר את `([^`]+)`\. " + A_PLUS_BI, marked=True)
-    return fmt_a_plus_bi(numeric(formula))
 
 
 KINDS = {
@@ -256,7 +257,7 @@ KINDS = {
 
 
 def smallest_power(q):
-    formula, kind = q.grab(r"מצאו את המספר הטבעי הקטן ביותר `n` שעבורו `([^`]+)` הוא מספר (ממשי חיובי|"
+    formula, kind = q.grab(r"מצאו את המספר הטבעי `n` הקטן ביותר שעבורו `([^`]+)` הוא מספר (ממשי חיובי|"
                            r"ממשי שלילי|מדומה טהור)\. כתבו מספר בלבד\.", marked=True)
     for n in range(1, 361):
         if KINDS[kind](numeric(formula, n=n) / abs(numeric(formula, n=n))):
@@ -280,7 +281,7 @@ def quadratic(formula):
 
 
 def quadratic_root(q):
-    formula, part, sign = q.grab(r"את המשוואה `([^`]+)`\. כתבו את הפתרון שחלקו (המדומה|הממשי) (חיובי|שלילי), "
+    formula, part, sign = q.grab(r"את המשוואה `([^`]+)`\.? כתבו את הפתרון שחלקו (המדומה|הממשי) (חיובי|שלילי), "
                                  r"בצורה `a \+ bi`\.", marked=True)
     a, b, c = quadratic(formula)
     s = complex_sqrt(b * b - 4 * a * c)
@@ -321,7 +322,7 @@ def roots_of(formula):
 
 def root_of_unity_value(q):
     name, formula, expression = q.grab(r"`([a-z])` הוא פתרון של המשוואה `(z\^\d+ = [^`]+)` שאינו ממשי\. "
-                                       r"חשבו את ערך הביטוי `([^`]+)`\. כתבו מספר בלבד\.", marked=True)
+                                       r"חשבו את ערך הביטוי `([^`]+)` כתבו מספר בלבד\.", marked=True)
     values = [real_number(numeric(expression, **{name: w}), expression)
               for w in roots_of(formula) if abs(w.imag) > TOLERANCE]
     if not values or any(v != values[0] for v in values):
@@ -330,7 +331,7 @@ def root_of_unity_value(q):
 
 
 def root_arguments(q):
-    formula, = q.grab(r"פתרו את המשוואה `(z\^\d+ = [^`]+)`\. כתבו את הארגומנטים של הפתרונות במעלות, בתחום "
+    formula, = q.grab(r"פתרו את המשוואה `(z\^\d+ = [^`]+)`\. כתבו את הארגומנטים `α` של הפתרונות במעלות, בתחום "
                       r"`0 ≤ α < 360`, מספרים בלבד, מהקטן לגדול ומופרדים בפסיקים\.", marked=True)
     arguments = sorted(whole(math.degrees(cmath.phase(z)) % 360, "an argument") % 360 for z in roots_of(formula))
     return ",".join(str(a) for a in arguments)
@@ -382,11 +383,11 @@ def index_of(general, term):
     return found[0]
 
 
-PROVEN_SUM = r"הוכח באינדוקציה שלכל `n` טבעי: `([^`]+)` `= ([^`]+)`\. "
+PROVEN_SUM = r"ידוע שלכל `n` טבעי מתקיים: `([^`]+) =` `([^`]+)`\. "
 
 
 def partial_sum(q):
-    left, right, asked = q.grab(PROVEN_SUM + r"חשבו את `([^`]+)`\. כתבו מספר בלבד\.", marked=True)
+    left, right, asked = q.grab(PROVEN_SUM + r"חשבו את `([^`]+)` כתבו מספר בלבד\.", marked=True)
     general = sum_formula(left, right)
     terms = asked.split(" + ... + ")
     firsts = terms[0].split(" + ")
@@ -410,10 +411,13 @@ def n_of_sum(q):
 
 
 def step_in_form(q):
-    """The expression the step reaches, written in the stated form with whole a and b: it must
-    be the formula's right side at n = k + 1, and the step the formula at k plus the next term."""
-    left, right, step, form = q.grab(r"בשלב המעבר בהוכחה באינדוקציה של `([^`]+)` `= ([^`]+)` מגיעים לביטוי "
-                                     r"`([^`]+)`\. כתבו אותו בצורה `([^`]+)`\.", marked=True)
+    """The a and b of the form, whole, that the expression the step reaches is written in: it
+    must be the formula's right side at n = k + 1, and the step the formula at k plus the next
+    term."""
+    first, rest, right, step, form = q.grab(
+        r"בהוכחה באינדוקציה ש-`([^`]+)` `(\+ \.\.\. \+ [^`=]+) = ([^`]+)` מגיעים ל-`([^`]+)`, שאפשר "
+        r"לכתוב `([^`]+)`\. כתבו `a` ו-`b` בצורה `a=\.\.\.,b=\.\.\.`$", marked=True)
+    left = first + " " + rest
     general = sum_formula(left, right)
     ks = range(1, 21)
     for k in ks:
@@ -424,28 +428,35 @@ def step_in_form(q):
     if len(found) != 1:
         raise CheckFailed("%s is the right side at n = k + 1 for (a, b) in %s" % (form, found))
     a, b = found[0]
-    written = re.sub(r"(?<![a-z])a(?=k)", str(a), form)
-    return re.sub(r" \+ b\b", " - %d" % -b if b < 0 else " + %d" % b, written)
+    return "a=%d,b=%d" % (a, b)
 
 
 def step_remainder(q):
-    claim, divisor, left, right = q.grab(r"מוכיחים באינדוקציה ש-`([^`]+)` מתחלק ב-(\d+) לכל `n` טבעי\. בשלב המעבר "
-                                         r"כותבים: `([^`=]+) = ([^`=]+)` מצאו את `a`\. כתבו מספר בלבד\.",
+    """The constant a of the step's right side, which is linear in a: the same a for every k,
+    and a step that carries the claim from k to k + 1 (the part of a divisible too)."""
+    claim, divisor, left, right = q.grab(r"מוכיחים באינדוקציה ש-`([^`]+)` מתחלק ב-(\d+) לכל `n` טבעי\. בשלב המעבר: "
+                                         r"`([^`=]+) =` `([^`=]+)`\. מהו `a`\? כתבו מספר בלבד\.",
                                          marked=True)
     for n in range(1, 31):
         if value_at(claim, n=n) % divisor != 0:
             raise CheckFailed("%s is not divisible by %s at n = %d" % (claim, divisor, n))
-    remainders = {value_at(left, k=k) - value_at(right, k=k, a=0) for k in range(1, 21)}
-    if len(remainders) != 1:
+    found = set()
+    for k in range(1, 21):
+        without, per_a = value_at(right, k=k, a=0), value_at(right, k=k, a=1) - value_at(right, k=k, a=0)
+        if per_a == 0:
+            raise CheckFailed("a has no part in %s at k = %d" % (right, k))
+        found.add((value_at(left, k=k) - without) / per_a)
+    if len(found) != 1:
         raise CheckFailed("no constant a makes %s = %s" % (left, right))
-    a = remainders.pop()
-    if value_at(left, k=1) != value_at(claim, n=2) or a % divisor != 0:
+    a = found.pop()
+    carries = all((value_at(right, k=k, a=a) - value_at(right, k=k, a=0)) % divisor == 0 for k in range(1, 21))
+    if value_at(left, k=1) != value_at(claim, n=2) or not carries:
         raise CheckFailed("the step %s = %s does not carry the claim from k to k + 1" % (left, right))
     return fmt_num(a)
 
 
 def smallest_n(q):
-    left, sign, right = q.grab(r"מצאו את המספר הטבעי הקטן ביותר `n` שעבורו `([^`<>]+) (<|>) ([^`<>]+)`\. החל ממנו "
+    left, sign, right = q.grab(r"מצאו את המספר הטבעי `n` הקטן ביותר שעבורו `([^`<>]+) (<|>) ([^`<>]+)`\. החל ממנו "
                                r"הטענה נכונה לכל `n`, וזאת מוכיחים באינדוקציה\. כתבו מספר בלבד\.", marked=True)
     holds = [(value_at(left, n=n) > value_at(right, n=n)) == (sign == ">") for n in range(1, 301)]
     if True not in holds:
@@ -460,9 +471,9 @@ SUBJECT_NAME = "מרוכבים ואינדוקציה"
 
 CHAPTERS = [
     ("פעולות במספרים מרוכבים",
-     [value_a_plus_bi, value_a_plus_bi, with_conjugate, plus_modulus, parameter_for_kind]),
+     [value_a_plus_bi, value_of_given, with_conjugate, plus_modulus, parameter_for_kind]),
     ("הצגה קוטבית ומשפט דה-מואבר",
-     [polar_of_given, de_moivre_number, polar_of_expression, smallest_power, de_moivre_a_plus_bi]),
+     [polar_of_given, de_moivre_number, polar_of_expression, smallest_power, de_moivre_number]),
     ("משוואות במספרים מרוכבים",
      [quadratic_root, real_coefficients, root_of_unity_value, quadratic_root, root_arguments]),
     ("אינדוקציה מתמטית",

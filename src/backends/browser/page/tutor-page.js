@@ -23,7 +23,8 @@
   const LOADED_NAME = SAVE + '/loaded-name';
   const GRADES_SIZE = 60;
   const GRADES_LIMIT = 1 << 20;  // larger than any file the tutor could take for its grades
-  const LANGUAGE_KEY = 'tutor-language';
+  // Larger than any course: ten files of records and pictures, a few hundred kilobytes at most.
+  const COURSE_LIMIT = 4 << 20;
   const LONG_PAUSE = 400;  // milliseconds: a pause the status line speaks of
   const HISTORY = 'grades-history.csv';  // the grade history beside the grades file
 
@@ -31,26 +32,8 @@
   const canvas = $('screen');
   const context = canvas.getContext('2d', { alpha: false });
 
-  // The page's language: the one chosen on the page, else the browser's first of Hebrew and
-  // English, else Hebrew.
-  function storedLanguage() {
-    try {
-      return window.localStorage.getItem(LANGUAGE_KEY);
-    } catch (err) {
-      return null;  // storage the browser denies the page
-    }
-  }
-  function firstLanguage() {
-    const stored = storedLanguage();
-    if (TutorTexts.tables[stored]) return stored;
-    for (const tag of navigator.languages || [navigator.language || '']) {
-      const base = String(tag).toLowerCase().split('-')[0];
-      if (base === 'he' || base === 'iw') return 'he';
-      if (base === 'en') return 'en';
-    }
-    return 'he';
-  }
-  let language = firstLanguage();
+  // The page's language, settled before the first paint (page-texts.js).
+  let language = TutorTexts.firstLanguage();
   const t = (key, values) => TutorTexts.text(TutorTexts.tables[language], key, values);
 
   function show(element, text) {
@@ -198,6 +181,48 @@
     return cause === `causes.${status}` ? t('causes.other', { file }) : cause;
   }
 
+  // The screen's text beside the canvas, as the program says it stands (one line a line: "R" or
+  // "L" for its direction, "T" for the answer line, then the text), and a polite announcement of
+  // what is new on it: the lines of a new screen, the reply as it is typed.
+  // A line's formulas come between U+2066 and U+2069: each stands in an element of its own, left to
+  // right, so that the line shows as on the screen and reads as it is written.
+  let shownLines = [];
+  function lineElement(line) {
+    const p = document.createElement('p');
+    p.dir = line.dir;
+    line.marked.split(/(\u2066[^\u2069]*\u2069)/).forEach(part => {
+      if (!part.startsWith('\u2066')) {
+        p.append(part);
+        return;
+      }
+      const formula = document.createElement('span');
+      formula.dir = 'ltr';
+      formula.textContent = part.slice(1, -1);
+      p.append(formula);
+    });
+    return p;
+  }
+  function showScreenText(given) {
+    const lines = given.split('\n').filter(Boolean).map(line => ({ dir: line[0] === 'R' ? 'rtl' : 'ltr',
+      typed: line[1] === 'T', marked: line.slice(2), text: line.slice(2).replace(/[\u2066\u2069]/g, '') }));
+    const box = $('screen-text');
+    box.textContent = '';
+    for (const line of lines) box.append(lineElement(line));
+    const before = new Map();
+    for (const line of shownLines) before.set(line.text, (before.get(line.text) || 0) + 1);
+    const news = lines.filter(line => {
+      const left = before.get(line.text) || 0;
+      before.set(line.text, left - 1);
+      return left <= 0;
+    });
+    shownLines = lines;
+    page.screenText = lines.map(line => line.text);
+    if (!news.length) return;
+    const region = $('screen-news');
+    region.textContent = '';
+    for (const line of news) region.append(lineElement(line));
+  }
+
   // What the program does, for the person at the page and for tests.
   const page = {
     waits: 0,          // screens waited on so far, keys and pauses, as the run log counts them
@@ -212,6 +237,7 @@
     running: false,
     status: null,      // the exit status, once the program has ended
     state: 'loading',  // loading, playing, pause, ended, stopped, noScreen, cannotRun, starting
+    screenText: [],    // the screen's lines as the page shows them beside the canvas
     starts: 0,         // starts of the tutor on this page: 1 for the first
     newVersion: () => newVersion,  // a new version of the site has taken over: the next start reloads
     language: () => language,
@@ -275,10 +301,12 @@
       context.fillStyle = '#000';
       context.fillRect(0, 0, WIDTH, HEIGHT);
     },
-    present(rgba, pause) {
+    present(rgba, pause, lines) {
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), WIDTH, HEIGHT), 0, 0);
       page.waits++;
       page.waiting = pause ? 'pause' : 'key';
+      showScreenText(lines);
+      TutorTouchKeyboard.showCommands($('touch-keyboard'), !pause && Module._tutor_takes_commands() === 1);
       if (!pause && page.state !== 'playing') setState('playing');
     },
     keyArrives() {
@@ -421,10 +449,8 @@
   const KEY_QUEUED = 2;
   const KEY_FULL_SCREEN = 4;
 
-  function isFormField(target) {
-    return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement ||
-      target instanceof HTMLSelectElement || (target instanceof HTMLElement && target.isContentEditable);
-  }
+  // Tab and Shift+Tab move the focus on, from the screen too.
+  const movesFocus = event => event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey;
 
   function switchFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -432,7 +458,7 @@
   }
 
   function keyEvent(down, event) {
-    if (!page.running || event.isComposing || isFormField(event.target) || $('progress').open) return;
+    if (!page.running || event.isComposing || movesFocus(event) || $('progress').open) return;
     const names = Module._tutor_key_names();
     Module.stringToUTF8(event.key || '', names, 64);
     Module.stringToUTF8(event.code || '', names + 64, 64);
@@ -441,15 +467,19 @@
     const actions = down ? Module._tutor_key_down(modifiers) : Module._tutor_key_up(modifiers);
     if (actions & KEY_KEPT) event.preventDefault();
     if (actions & KEY_FULL_SCREEN) switchFullScreen();
+    wake(actions);
+  }
+  // The keys are the tutor's while the screen has the focus, and only then.
+  canvas.addEventListener('keydown', event => keyEvent(true, event));
+  canvas.addEventListener('keyup', event => keyEvent(false, event));
+  canvas.addEventListener('blur', () => { if (page.running) Module._tutor_keyboard_lost(); });
+  function wake(actions) {
     if ((actions & KEY_QUEUED) && wakeForKey) {
-      const wake = wakeForKey;
+      const awake = wakeForKey;
       wakeForKey = null;
-      wake();
+      awake();
     }
   }
-  window.addEventListener('keydown', event => keyEvent(true, event));
-  window.addEventListener('keyup', event => keyEvent(false, event));
-  window.addEventListener('blur', () => { if (page.running) Module._tutor_keyboard_lost(); });
 
   // A key on the screen is the key pressed and let go, as its key event names it.
   function touchKey(key) {
@@ -457,50 +487,49 @@
     keyEvent(true, event);
     keyEvent(false, event);
   }
-  const touchKeys = TutorTouchKeyboard.build($('touch-keyboard'), { press: touchKey, text: key => t(key) });
+  // The hint and leave keys: what is typed erased, then the command on the empty line.
+  function touchCommand(letter) {
+    if (!page.running) return;
+    wake(Module._tutor_answer_command(letter.charCodeAt(0)));
+  }
+  TutorTouchKeyboard.connect({ press: touchKey, command: touchCommand });
   function showTouchKeyboard(shown) {
     $('touch-keyboard').hidden = !shown;
     $('show-keyboard').setAttribute('aria-pressed', String(shown));
     document.body.classList.toggle('with-keys', shown);
   }
-  // On a touch screen the keys stand from the start, or from the first touch.
+  // On a touch screen the keys stand from the start (page-texts.js), or from the first touch.
   function touchSeen() {
     if (touchDevice()) return;
     $('touch-keyboard').dataset.touch = 'yes';
     showTouchKeyboard(true);
     if (page.state === 'playing') setState('playing');
   }
-  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) touchSeen();
   window.addEventListener('touchstart', touchSeen, { passive: true, once: true });
   $('show-keyboard').addEventListener('click', () => showTouchKeyboard($('touch-keyboard').hidden));
 
+  // The screen's text shown beside it, in a large font, for a pupil who reads it better so.
+  $('show-text').addEventListener('click', () => {
+    const shown = $('screen-text').classList.toggle('out-of-sight') === false;
+    $('show-text').setAttribute('aria-pressed', String(shown));
+  });
+  // The whole page in full screen, the keys on the screen with it.
+  $('full-screen').addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen().catch(() => {});
+  });
+
   // The texts of the page in its language.
   function applyLanguage() {
-    const table = TutorTexts.tables[language];
-    document.documentElement.lang = table.lang;
-    document.documentElement.dir = table.dir;
-    for (const element of document.querySelectorAll('[data-text]')) element.textContent = t(element.dataset.text);
-    for (const element of document.querySelectorAll('[data-text-label]'))
-      element.setAttribute('aria-label', t(element.dataset.textLabel));
-    const help = $('help');
-    help.textContent = '';
-    for (const paragraph of table.help) {
-      const p = document.createElement('p');
-      p.innerHTML = paragraph;  // the page's own texts, with their <kbd> marks
-      help.append(p);
-    }
-    touchKeys.relabel();
+    TutorTexts.applyTexts(document, language);
+    TutorTouchKeyboard.relabel($('touch-keyboard'), key => t(key));
     for (const [element, { key, values }] of spoken) speak(element, key, values);
     showProgress();
     if (page.course) showCourses();
   }
   $('language').addEventListener('click', () => {
     language = language === 'he' ? 'en' : 'he';
-    try {
-      window.localStorage.setItem(LANGUAGE_KEY, language);
-    } catch (err) {
-      // the choice lasts while the page is open
-    }
+    TutorTexts.keepLanguage(language);
     applyLanguage();
   });
 
@@ -519,10 +548,45 @@
     for (const choice of choices) picker.append(new Option(choice.label, choice.value));
     picker.value = page.course === 'loaded' ? 'loaded' : 'bundled/' + page.courseName;
     picker.hidden = choices.length < 2;
+    $('switch-course').hidden = true;
     $('course-name').textContent = picker.hidden ? choices.find(c => c.value === picker.value)?.label || '' : '';
   }
 
+  // Asks first when a chapter is in progress, for what would drop it. Resolves to whether to go on.
+  let asked = null;
+  function askFirst(key) {
+    if (!page.running || !Module || Module._tutor_in_chapter() !== 1) return Promise.resolve(true);
+    if (asked) asked(false);
+    const box = $('confirm');
+    speak($('confirm-question'), key);
+    box.hidden = false;
+    $('confirm-no').focus();
+    return new Promise(resolve => {
+      asked = answer => {
+        asked = null;
+        box.hidden = true;
+        resolve(answer);
+      };
+    });
+  }
+  $('confirm-yes').addEventListener('click', () => asked && asked(true));
+  $('confirm-no').addEventListener('click', () => {
+    if (asked) asked(false);
+    canvas.focus({ preventScroll: true });
+  });
+  $('confirm').addEventListener('keydown', event => {
+    if (event.key !== 'Escape' || !asked) return;
+    asked(false);
+    canvas.focus({ preventScroll: true });
+  });
+
   async function loadCourse(fileList) {
+    // Refused before a byte is read: a file larger than any course.
+    const large = fileList.find(file => file.size > COURSE_LIMIT);
+    if (large) {
+      note('courseTooLarge', { name: large.name, size: (large.size / (1 << 20)).toFixed(1), limit: COURSE_LIMIT >> 20 });
+      return;
+    }
     // Each of the ten is found under its name in any case (F_TAB.DAT, Ftx1.Que), as old disks and
     // archives hold them, and stored under the name the tutor gives it.
     const found = new Map();
@@ -539,7 +603,7 @@
       if (/\.zip$/i.test(file.name)) {
         let entries;
         try {
-          entries = await TutorZip.readZip(bytes);
+          entries = await TutorZip.readZip(bytes, { limit: COURSE_LIMIT });
         } catch (err) {
           const reason = err instanceof TutorZip.ZipError ? t(`zip.${err.reason}`, { entry: err.entry }) : String(err);
           note('zipUnread', { name: file.name, reason });
@@ -562,6 +626,7 @@
       note('twice', { names: twice.map(paths => paths.join(', ')).join('; ') });
       return;
     }
+    if (!(await askFirst('askSwitch'))) return;
     // A new course begins a new grade book.
     emptyFolder(FOLDERS.loaded);
     for (const name of COURSE_FILES) FS.writeFile(FOLDERS.loaded + '/' + name, found.get(name));
@@ -633,14 +698,23 @@
     $('progress').showModal();
   });
   $('progress').addEventListener('close', () => canvas.focus({ preventScroll: true }));
-  $('course-picker').addEventListener('change', whenReady(() => {
+  // The picker chooses, its button switches: an arrow key on the picker switches nothing.
+  const pickedCourse = () => $('course-picker').value !== (page.course === 'loaded' ? 'loaded' : 'bundled/' + page.courseName);
+  $('course-picker').addEventListener('change', () => { $('switch-course').hidden = !pickedCourse(); });
+  $('switch-course').addEventListener('click', whenReady(async () => {
+    if (!pickedCourse() || !(await askFirst('askSwitch'))) return;
     FS.writeFile(IN_USE, $('course-picker').value);
-    return startAgain();
+    await startAgain();
   }));
-  $('start-again').addEventListener('click', () => {
+  $('start-again').addEventListener('click', async () => {
     note();
-    if (page.state !== 'loading' && page.state !== 'starting') startAgain().finally(() => canvas.focus({ preventScroll: true }));
+    if (page.state === 'loading' || page.state === 'starting') return;
+    if (!(await askFirst('askStartAgain'))) return;
+    startAgain().finally(() => canvas.focus({ preventScroll: true }));
   });
+  // The file pickers' own buttons.
+  $('load-course').addEventListener('click', () => $('course-files').click());
+  $('restore-grades-button').addEventListener('click', () => $('restore-grades').click());
   canvas.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
 
   // Kept for use without the network, and to be installed as an app. Asked once the program

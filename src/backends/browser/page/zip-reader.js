@@ -1,5 +1,7 @@
 // The files of a zip archive, as the common zip tools write them: entries stored or deflated,
-// each checked against its CRC-32. Folders inside the archive are kept in the names.
+// each checked against its CRC-32. Folders inside the archive are kept in the names. An archive
+// whose entries claim more than a limit is refused before any is unpacked, and no entry is unpacked
+// beyond the size it claims (a zip bomb).
 'use strict';
 
 const TutorZip = (() => {
@@ -32,15 +34,29 @@ const TutorZip = (() => {
     return (crc ^ 0xffffffff) >>> 0;
   }
 
-  async function inflateRaw(data) {
+  // The entry unpacked, or null when it unpacks to more than `size` bytes.
+  async function inflateRaw(data, size) {
     if (typeof DecompressionStream !== 'function')
       throw new ZipError('noInflate');
-    const stream = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+    const reader = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const out = new Uint8Array(size);
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (length + value.length > size) {
+        reader.cancel().catch(() => {});
+        return null;
+      }
+      out.set(value, length);
+      length += value.length;
+    }
+    return length === size ? out : out.slice(0, length);
   }
 
-  // Returns [{name, bytes}] for every file in the archive, in the order of its directory.
-  async function readZip(bytes) {
+  // Returns [{name, bytes}] for every file in the archive, in the order of its directory; `limit`,
+  // the most bytes its files may claim together.
+  async function readZip(bytes, { limit = Infinity } = {}) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     const u16 = at => view.getUint16(at, true);
     const u32 = at => view.getUint32(at, true);
@@ -60,6 +76,15 @@ const TutorZip = (() => {
     let at = u32(end + 16);
     if (count === 0xffff || at === 0xffffffff) throw new ZipError('tooLarge');
     if (!inside(at, directorySize)) throw new ZipError('cutShort');
+
+    // What the entries claim, from the directory alone.
+    let claimed = 0;
+    for (let i = 0, entry = at; i < count; i++) {
+      if (!inside(entry, 46) || u32(entry) !== DIRECTORY_ENTRY) throw new ZipError('directoryDamaged');
+      claimed += u32(entry + 24);
+      if (claimed > limit) throw new ZipError('tooMuch');
+      entry += 46 + u16(entry + 28) + u16(entry + 30) + u16(entry + 32);
+    }
 
     const files = [];
     for (let i = 0; i < count; i++) {
@@ -85,10 +110,11 @@ const TutorZip = (() => {
       if (method === 0) content = packed.slice();
       else if (method === 8) {
         try {
-          content = await inflateRaw(packed);
+          content = await inflateRaw(packed, size);
         } catch (err) {
           throw err instanceof ZipError ? err : new ZipError('entryDamaged', name);
         }
+        if (!content) throw new ZipError('checksum', name);
       } else throw new ZipError('method', name);
       if (content.length !== size || crc32(content) !== crc) throw new ZipError('checksum', name);
       files.push({ name, bytes: content });
