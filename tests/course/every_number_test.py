@@ -71,7 +71,6 @@ EXCEPTIONS = {
         ("5.2.1", "`3cis([45])`", "an example of the form only"),
         ("5.2.3", "`[3]cis(45)`", "an example of the form only"),
         ("5.2.3", "`3cis([45])`", "an example of the form only"),
-        ("5.3.5", "z^3 = [8]i", "the arguments of the roots do not depend on the modulus"),
     ],
 }
 
