@@ -292,6 +292,33 @@ def quadratic_root(q):
     return fmt_a_plus_bi(chosen[0])
 
 
+def biquadratic_root(q):
+    """The one solution, both of whose parts are positive, of az^4 + bz^2 + c = 0: a quadratic
+    equation in u = z^2, each of whose solutions has two square roots."""
+    formula, = q.grab(r"פתרו בשדה המרוכבים את המשוואה `([^`]+)` כתבו את הפתרון שחלקו הממשי וחלקו המדומה "
+                      r"חיוביים, בצורה `a \+ bi`\.", marked=True)
+    left, right = formula.split("=")
+    p = lambda z: exact(left, z=Gaussian.of(z)) - exact(right, z=Gaussian.of(z))
+    c = p(0)
+    a = (p(2) - 4 * p(1) + 3 * c) * F(1, 12)
+    b = p(1) - a - c
+    # Eight points fix a polynomial of degree 7 or less: the formula is this one.
+    others = (Gaussian(2, 1), Gaussian(-3, 5), Gaussian(1, -2), Gaussian(-1, 0), Gaussian(0, 3))
+    if a == 0 or any(p(z) != a * z ** 4 + b * z ** 2 + c for z in others):
+        raise CheckFailed("%s is not an equation az^4 + bz^2 + c = 0" % formula)
+    s = complex_sqrt(b * b - 4 * a * c)
+    solutions = []
+    for u in ((-b + s) / (2 * a), (-b - s) / (2 * a)):
+        root = complex_sqrt(u)
+        solutions += [root, -root]
+    if any(p(z) != 0 for z in solutions):
+        raise CheckFailed("%s are not the solutions of %s" % (solutions, formula))
+    chosen = [z for z in solutions if z.re > 0 and z.im > 0]
+    if len(chosen) != 1:
+        raise CheckFailed("%d of the solutions %s have both parts positive" % (len(chosen), solutions))
+    return fmt_a_plus_bi(chosen[0])
+
+
 def real_coefficients(q):
     """z^2 + bz + c = 0 with real b, c and a given root: the conjugate is the other root."""
     equation_, root = q.grab(r"אחד הפתרונות של המשוואה `(z\^2 \+ bz \+ c = 0)`, שמקדמיה ממשיים, הוא `([^`]+)`\. "
@@ -475,7 +502,7 @@ CHAPTERS = [
     ("הצגה קוטבית ומשפט דה-מואבר",
      [polar_of_given, de_moivre_number, polar_of_expression, smallest_power, de_moivre_number]),
     ("משוואות במספרים מרוכבים",
-     [quadratic_root, real_coefficients, root_of_unity_value, quadratic_root, root_arguments]),
+     [quadratic_root, real_coefficients, root_of_unity_value, biquadratic_root, root_arguments]),
     ("אינדוקציה מתמטית",
      [partial_sum, n_of_sum, step_in_form, step_remainder, smallest_n]),
 ]
