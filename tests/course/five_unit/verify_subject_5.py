@@ -320,20 +320,23 @@ def biquadratic_root(q):
 
 
 def real_coefficients(q):
-    """z^2 + bz + c = 0 with real b, c and a given root: the conjugate is the other root."""
-    equation_, root = q.grab(r"אחד הפתרונות של המשוואה `(z\^2 \+ bz \+ c = 0)`, שמקדמיה ממשיים, הוא `([^`]+)`\. "
-                             r"מצאו את `b` ואת `c`\. כתבו אותם בסדר הזה, מספרים בלבד, מופרדים בפסיק\.",
-                             marked=True)
+    """z^3 + bz^2 + cz + d = 0 with real b, c, d and a root that is not real: the conjugate is
+    a root too, the product of the three roots is -d, and b and c follow from the roots."""
+    equation_, root = q.grab(r"אחד הפתרונות של המשוואה `(z\^3 \+ bz\^2 \+ cz [+-] \d+ = -?\d+)`,? שמקדמיה "
+                             r"ממשיים, הוא `([^`]+)`\. מצאו את `b` ואת `c`\. כתבו את התשובה בצורה "
+                             r"`b = \.\.\., c = \.\.\.`$", marked=True)
+    left, right = equation_.split("=")
+    p = lambda z, b, c: exact(left, z=z, b=b, c=c) - exact(right, z=z, b=b, c=c)
     z1 = exact(root)
     if z1.im == 0:
-        raise CheckFailed("the root %s is real: the other root is not given" % root)
+        raise CheckFailed("the root %s is real: the other roots are not given" % root)
     z2 = z1.conjugate()
-    b, c = -(z1 + z2), z1 * z2
-    left = equation_.split("=")[0]
-    for z in (z1, z2):
-        if exact(left, z=z, b=b, c=c) != 0:
+    r = -p(Gaussian(0), 0, 0) / (z1 * z2)
+    b, c = -(z1 + z2 + r), z1 * z2 + r * (z1 + z2)
+    for z in (z1, z2, r):
+        if p(z, b, c) != 0:
             raise CheckFailed("%s is not a root with b = %s, c = %s" % (z, b, c))
-    return "%s,%s" % (fmt_num(b.re), fmt_num(c.re))
+    return "b=%s,c=%s" % (fmt_num(b.re), fmt_num(c.re))
 
 
 def roots_of(formula):
