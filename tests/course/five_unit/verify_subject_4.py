@@ -204,29 +204,18 @@ def median_length(q):
     return fmt_num(length(sub(middle, given[apex]), "the median"))
 
 
-def parallel_unknowns(q):
-    """Two parallel vectors, some of whose components are letters: the letters' values."""
-    component = r"(-?\d+|[a-z])"
-    triple = r"\(" + component + r", " + component + r", " + component + r"\)"
-    found = strings(q, r"הווקטורים u = " + triple + r" ו-v = " + triple + r" מקבילים\. מצאו את "
-                    r"([a-z]) ואת ([a-z])\. כתבו את התשובה בצורה ([a-z]) = \.\.\., ([a-z]) = \.\.\.$")
-    u, v, asked, form = found[:3], found[3:6], found[6:8], found[8:]
-    letters = [c for c in u + v if re.fullmatch(r"[a-z]", c)]
-    if sorted(letters) != sorted(asked) or tuple(asked) != tuple(form):
-        raise CheckFailed("the letters %s, the asked %s and the form %s differ" % (letters, asked, form))
-    known = [i for i in range(3) if u[i] not in letters and v[i] not in letters]
-    if not known or any(F(u[i]) == 0 for i in known):
-        raise CheckFailed("no component fixes the ratio of v to u")
-    k = F(v[known[0]]) / F(u[known[0]])
-    if k == 0 or any(F(v[i]) != k * F(u[i]) for i in known):
-        raise CheckFailed("u and v are not parallel")
-    values = {}
-    for i in range(3):
-        if u[i] in letters:
-            values[u[i]] = F(v[i]) / k
-        elif v[i] in letters:
-            values[v[i]] = k * F(u[i])
-    return ",".join("%s=%s" % (name, fmt_num(values[name])) for name in form)
+def parallel_of_length(q):
+    """The vector v = k·u of the given length, k's sign fixed by the sign of u·v."""
+    groups = strings(q, r"הווקטור v מקביל לווקטור u = " + VECTOR + r", \|v\| = (\d+) ו-u·v ([<>]) 0\. "
+                     r"מצאו את v\. " + POINT_FORM)
+    u, size, sign = vector(*groups[:3]), F(groups[3]), groups[4]
+    if not any(u) or size == 0:
+        raise CheckFailed("u or v is 0: it has no direction")
+    k = size / length(u, "|u|") * (1 if sign == ">" else -1)
+    v = scale(k, u)
+    if dot(v, v) != size * size or (dot(u, v) > 0) != (sign == ">"):
+        raise CheckFailed("%s is not the vector asked for" % (v,))
+    return fmt_vector(v)
 
 
 def dividing_point(q):
@@ -452,7 +441,7 @@ SUBJECT_NAME = "וקטורים"
 
 CHAPTERS = [
     ("פעולות על וקטורים",
-     [equal_length_parameter, parallelogram_vertex, median_length, parallel_unknowns, dividing_point]),
+     [equal_length_parameter, parallelogram_vertex, median_length, parallel_of_length, dividing_point]),
     ("מכפלה סקלרית וזוויות",
      [angle_between_combinations, perpendicular_parameter, triangle_angle, projection_length,
       length_from_angle]),
