@@ -361,14 +361,20 @@ def parameter_for_meeting(q):
 # --------------------------------------------------------------------------
 # 4.4 Planes in space
 
-def plane_through_points(q):
-    q.grab(r"מצאו את משוואת המישור העובר דרך הנקודות A" + VECTOR + r", B" + VECTOR + r" ו-C" +
-           VECTOR + r"\. כתבו את המשוואה בצורה x \+ by \+ cz = d\.")
-    given = points(q)
-    a, b, c = given["A"], given["B"], given["C"]
+def plane_through_point_and_line(q):
+    """The plane through a point and a line: through the point and two points of the line."""
+    groups = strings(q, r"מצאו את משוואת המישור העובר דרך הנקודה A" + VECTOR + r" ודרך הישר " + LINE +
+                     r" כתבו בצורה x \+ by \+ cz = d\.")
+    a = vector(*groups[:3])
+    p, u = line(groups[3:])
+    return plane_in_form(a, p, add(p, u))
+
+
+def plane_in_form(a, b, c):
+    """The plane through three points, written x + by + cz = d."""
     ab, ac = sub(b, a), sub(c, a)
     if parallel(ab, ac):
-        raise CheckFailed("A, B and C are on one line: they fix no plane")
+        raise CheckFailed("the points are on one line: they fix no plane")
     # The normal (1, nb, nc), perpendicular to AB and to AC.
     nb, nc = solve([[ab[1], ab[2], -ab[0]], [ac[1], ac[2], -ac[0]]])
     normal = (F(1), nb, nc)
@@ -449,7 +455,7 @@ CHAPTERS = [
      [line_through_points_meets_plane, lines_intersection, angle_between_lines, distance_point_line,
       parameter_for_meeting]),
     ("מישורים במרחב",
-     [plane_through_points, line_meets_plane, foot_on_plane, angle_plane_through_points,
+     [plane_through_point_and_line, line_meets_plane, foot_on_plane, angle_plane_through_points,
       angle_line_plane]),
 ]
 
