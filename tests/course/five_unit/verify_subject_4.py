@@ -313,9 +313,12 @@ def intersection(first, second):
     return add(a, scale(t, u))
 
 
-def lines_intersection(q):
-    groups = strings(q, r"מצאו את נקודת החיתוך של הישרים " + LINE + r" ו-" + LINE + r"\. " + POINT_FORM)
-    return fmt_vector(intersection(line(groups[:6]), line(groups[6:])))
+def line_through_points_meets_line(q):
+    """Where the line through A and B meets a line given by its equation."""
+    groups = strings(q, r"ישר עובר דרך הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. מצאו את נקודת החיתוך "
+                     r"שלו עם הישר " + LINE + r" " + POINT_FORM)
+    a, b = vector(*groups[:3]), vector(*groups[3:6])
+    return fmt_vector(intersection(line(a + sub(b, a)), line(groups[6:])))
 
 
 def angle_between_lines(q):
@@ -452,7 +455,7 @@ CHAPTERS = [
      [angle_between_combinations, perpendicular_parameter, triangle_angle, projection_length,
       length_from_angle]),
     ("ישרים במרחב",
-     [line_through_points_meets_plane, lines_intersection, angle_between_lines, distance_point_line,
+     [line_through_points_meets_plane, line_through_points_meets_line, angle_between_lines, distance_point_line,
       parameter_for_meeting]),
     ("מישורים במרחב",
      [plane_through_point_and_line, line_meets_plane, foot_on_plane, angle_plane_through_points,
