@@ -253,14 +253,19 @@ def perpendicular_parameter(q):
     return fmt_num(-dot(u, v) / dot(v, v))
 
 
-def triangle_angle(q):
-    q.grab(r"נתונות הנקודות A" + VECTOR + r", B" + VECTOR + r" ו-C" + VECTOR + r"\. ")
-    corner, = strings(q, r"חשבו את הזווית ([A-Z]{3}) במעלות\. כתבו מספר בלבד\.")
+def angle_at_midpoint(q):
+    """The angle at the midpoint M of a side of the triangle ABC, between M's rays to two
+    other points of the triangle."""
+    side, corner = strings(q, r"במשולש ABC: A" + VECTOR + r", B" + VECTOR + r", C" + VECTOR + r", והנקודה M היא "
+                           r"אמצע הצלע ([A-C]{2})\. חשבו את הזווית ([A-CM]M[A-C])\. " + DEGREES_FORM)[-2:]
     given = points(q)
-    if sorted(corner) != ["A", "B", "C"]:
-        raise CheckFailed("the angle %s is not one of the triangle ABC" % corner)
-    first, apex, last = (given[c] for c in corner)
-    return str(whole_degrees(cosine(sub(first, apex), sub(last, apex)), "the angle " + corner))
+    if parallel(sub(given["B"], given["A"]), sub(given["C"], given["A"])):
+        raise CheckFailed("A, B and C are on one line: no triangle")
+    m = scale(F(1, 2), add(given[side[0]], given[side[1]]))
+    first, last = given[corner[0]], given[corner[2]]
+    if first == last or side[0] == side[1]:
+        raise CheckFailed("the angle %s has one ray twice" % corner)
+    return str(whole_degrees(cosine(sub(first, m), sub(last, m)), "the angle " + corner))
 
 
 def projection_length(q):
@@ -452,7 +457,7 @@ CHAPTERS = [
     ("פעולות על וקטורים",
      [equal_length_parameter, parallelogram_vertex, median_length, parallel_of_length, dividing_point]),
     ("מכפלה סקלרית וזוויות",
-     [angle_between_combinations, perpendicular_parameter, triangle_angle, projection_length,
+     [angle_between_combinations, perpendicular_parameter, angle_at_midpoint, projection_length,
       length_from_angle]),
     ("ישרים במרחב",
      [line_through_points_meets_plane, line_through_points_meets_line, angle_between_lines, distance_point_line,
