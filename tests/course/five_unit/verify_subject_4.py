@@ -279,18 +279,19 @@ def projection_length(q):
     return fmt_num(abs(dot(a, b)) / length(b, "|%s|" % line_))
 
 
-def length_from_angle(q):
-    lu, lv, angle = q.grab(r"נתון: \|u\| = (\d+), \|v\| = (\d+), והזווית בין u ל-v היא (\d+)°\.")
-    a, sign, b = strings(q, r"חשבו את \|(\d*)u ([+-]) (\d*)v\|\. כתבו מספר בלבד\.")
+def angle_from_lengths(q):
+    """The angle between u and v from |u|, |v| and the length of a combination a·u ± b·v:
+    |au + bv|^2 = a^2|u|^2 + 2ab·u·v + b^2|v|^2 gives u·v."""
+    lu, lv, a, sign, b, size = strings(q, r"נתון: \|u\| = (\d+), \|v\| = (\d+) ו-\|(\d*)u ([+-]) (\d*)v\| = (\d+)\. "
+                                       r"חשבו את הזווית בין u ל-v\. " + DEGREES_FORM)
+    lu, lv, size = F(lu), F(lv), F(size)
     a, b = F(a or 1), F(b or 1) * (1 if sign == "+" else -1)
-    if not 0 <= angle <= 180:
-        raise CheckFailed("an angle between vectors is 0° to 180°, not %s°" % angle)
-    product = float(lu * lv) * math.cos(math.radians(angle))
-    square = float(a * a * lu * lu + b * b * lv * lv) + 2 * float(a * b) * product
-    value = F(square).limit_denominator(1000)
-    if abs(float(value) - square) > 1e-9:
-        raise CheckFailed("|%su + %sv|^2 = %r is not a simple fraction" % (a, b, square))
-    return fmt_num(exact_root(value, "the length"))
+    if lu == 0 or lv == 0:
+        raise CheckFailed("a vector of length 0 makes no angle")
+    product = (size * size - a * a * lu * lu - b * b * lv * lv) / (2 * a * b)
+    if abs(product) > lu * lv:
+        raise CheckFailed("no vectors have these lengths: u·v = %s" % product)
+    return str(whole_degrees(float(product / (lu * lv)), "the angle"))
 
 
 # --------------------------------------------------------------------------
@@ -458,7 +459,7 @@ CHAPTERS = [
      [equal_length_parameter, parallelogram_vertex, median_length, parallel_of_length, dividing_point]),
     ("מכפלה סקלרית וזוויות",
      [angle_between_combinations, perpendicular_parameter, angle_at_midpoint, projection_length,
-      length_from_angle]),
+      angle_from_lengths]),
     ("ישרים במרחב",
      [line_through_points_meets_plane, line_through_points_meets_line, angle_between_lines, distance_point_line,
       parameter_for_meeting]),
