@@ -173,26 +173,24 @@ def value_of_given(q):
 
 
 def with_conjugate(q):
-    """z from a linear equation in z and its conjugate w: with z = a + bi, both parts agree."""
-    left, right = q.grab(r"המספר המרוכב `z` מקיים `([^`=]+) = ([^`=]+)`, כאשר `w` הוא המספר הצמוד "
-                         r"ל-`z`\. מצאו את `z`\. " + A_PLUS_BI, marked=True)
-
-    def difference(a, b):
-        z = Gaussian(a, b)
-        return exact(left, z=z, w=z.conjugate()) - exact(right, z=z, w=z.conjugate())
-
-    origin = difference(0, 0)
-    along_a, along_b = difference(1, 0) - origin, difference(0, 1) - origin
-    if difference(2, 3) != origin + 2 * along_a + 3 * along_b:
-        raise CheckFailed("%s = %s is not linear in the parts of z" % (left, right))
-    det = along_a.re * along_b.im - along_b.re * along_a.im
-    if det == 0:
-        raise CheckFailed("%s = %s does not fix z" % (left, right))
-    a = (-origin.re * along_b.im + along_b.re * origin.im) / det
-    b = (-along_a.re * origin.im + origin.re * along_a.im) / det
-    if difference(a, b) != 0:
-        raise CheckFailed("z = %s + %si does not solve the equation" % (a, b))
-    return fmt_a_plus_bi(Gaussian(a, b))
+    """z·w + pz = c, w the conjugate of z and p real: with z = a + bi, the imaginary parts give
+    pb = Im c and the real parts a^2 + b^2 + pa = Re c, of whose solutions the text picks the
+    one with the sign it names."""
+    p, right, sign = q.grab(r"המספר המרוכב `z` מקיים `z·w \+ (\d+)z = ([^`=]+)`, כאשר `w` הוא המספר הצמוד "
+                            r"ל-`z`, וחלקו הממשי של `z` (חיובי|שלילי)\. מצאו את `z`\. " + A_PLUS_BI, marked=True)
+    c = exact(right)
+    if p == 0:
+        raise CheckFailed("z·w = c fixes only the modulus of z")
+    b = c.im / p
+    root = exact_sqrt(p * p - 4 * (b * b - c.re))
+    found = [Gaussian(a, b) for a in {(-p + root) / 2, (-p - root) / 2}
+             if (a > 0 if sign == "חיובי" else a < 0)]
+    if len(found) != 1:
+        raise CheckFailed("%d solutions have their real part %s" % (len(found), sign))
+    z = found[0]
+    if z * z.conjugate() + p * z != c:
+        raise CheckFailed("%s does not solve the equation" % z)
+    return fmt_a_plus_bi(z)
 
 
 def plus_modulus(q):
