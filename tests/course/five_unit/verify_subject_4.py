@@ -176,21 +176,27 @@ def equal_length_parameter(q):
     return fmt_num(found[0])
 
 
-def parallelogram_vertex(q):
-    found = strings(q, r"^([A-Z]{4}) היא מקבילית, ונתונים הקדקודים [A-Z]" + VECTOR + r", [A-Z]" + VECTOR +
-                    r" ו-[A-Z]" + VECTOR + r"\. מצאו את הקדקוד ([A-Z])\. " + POINT_FORM)
-    name, asked = found[0], found[-1]
-    given = points(q)
+def parallelogram(name, given):
+    """The four vertices of the parallelogram `name`, three of them given: the fourth is the
+    sum of its neighbours less the opposite vertex."""
     missing = [i for i, c in enumerate(name) if c not in given]
     if len(given) != 3 or len(missing) != 1 or set(given) - set(name):
         raise CheckFailed("%s: three of its vertices must be given, %s are" % (name, sorted(given)))
     i = missing[0]
-    if asked != name[i]:
-        raise CheckFailed("the text asks for %s, but %s is the vertex not given" % (asked, name[i]))
     before, after, opposite = (given[name[(i + k) % 4]] for k in (-1, 1, 2))
     if parallel(sub(before, opposite), sub(after, opposite)):
         raise CheckFailed("the three vertices are on one line")
-    return fmt_vector(sub(add(before, after), opposite))
+    return dict(given, **{name[i]: sub(add(before, after), opposite)})
+
+
+def parallelogram_diagonals(q):
+    """The acute angle between the diagonals of a parallelogram three of whose vertices are given."""
+    name, = strings(q, r"^([A-Z]{4}) היא מקבילית, ונתונים הקדקודים [A-Z]" + VECTOR + r", [A-Z]" + VECTOR +
+                    r" ו-[A-Z]" + VECTOR + r"\. חשבו את הזווית החדה בין האלכסונים\. " + DEGREES_FORM)[:1]
+    vertex = parallelogram(name, points(q))
+    first = sub(vertex[name[2]], vertex[name[0]])
+    second = sub(vertex[name[3]], vertex[name[1]])
+    return str(whole_degrees(abs(cosine(first, second)), "the angle"))
 
 
 def median_length(q):
@@ -456,7 +462,7 @@ SUBJECT_NAME = "וקטורים"
 
 CHAPTERS = [
     ("פעולות על וקטורים",
-     [equal_length_parameter, parallelogram_vertex, median_length, parallel_of_length, dividing_point]),
+     [equal_length_parameter, parallelogram_diagonals, median_length, parallel_of_length, dividing_point]),
     ("מכפלה סקלרית וזוויות",
      [angle_between_combinations, perpendicular_parameter, angle_at_midpoint, projection_length,
       angle_from_lengths]),
