@@ -224,14 +224,17 @@ def parallel_of_length(q):
     return fmt_vector(v)
 
 
-def dividing_point(q):
-    m, n = q.grab(r"הנקודה P נמצאת על הקטע AB, כאשר A" + VECTOR + r" ו-B" + VECTOR +
-                  r", ו-AP : PB = (\d+) : (\d+)\. מצאו את P\. " + POINT_FORM)[6:]
+def point_at_distance(q):
+    """The point of the segment AB at the given distance from one of its ends."""
+    end, distance = strings(q, r"נתונות הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. מצאו את הנקודה P על "
+                            r"הקטע AB שמרחקה מ-([AB]) הוא (\d+)\. " + POINT_FORM)[-2:]
     given = points(q)
-    if m <= 0 or n <= 0:
-        raise CheckFailed("the ratio %s : %s does not put P inside the segment" % (m, n))
-    a, b = given["A"], given["B"]
-    return fmt_vector(add(a, scale(m / (m + n), sub(b, a))))
+    start, other = given[end], given["B" if end == "A" else "A"]
+    whole_length = length(sub(other, start), "|AB|")
+    distance = F(distance)
+    if not 0 < distance < whole_length:
+        raise CheckFailed("no point of the segment, %s long, is %s from %s" % (whole_length, distance, end))
+    return fmt_vector(add(start, scale(distance / whole_length, sub(other, start))))
 
 
 # --------------------------------------------------------------------------
@@ -462,7 +465,7 @@ SUBJECT_NAME = "וקטורים"
 
 CHAPTERS = [
     ("פעולות על וקטורים",
-     [equal_length_parameter, parallelogram_diagonals, median_length, parallel_of_length, dividing_point]),
+     [equal_length_parameter, parallelogram_diagonals, median_length, parallel_of_length, point_at_distance]),
     ("מכפלה סקלרית וזוויות",
      [angle_between_combinations, perpendicular_parameter, angle_at_midpoint, projection_length,
       angle_from_lengths]),
