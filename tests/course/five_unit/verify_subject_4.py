@@ -255,11 +255,13 @@ def angle_between_combinations(q):
 
 def perpendicular_parameter(q):
     u, v = numbers_only(q, r"נתונים הווקטורים u = " + VECTOR + r" ו-v = " + VECTOR + r"\.")
-    q.grab(r"מצאו את k שעבורו הווקטור u \+ k·v מאונך לווקטור v\. כתבו שבר מצומצם\.")
-    if not any(v):
-        raise CheckFailed("v is 0: every k makes it perpendicular")
-    # (u + k·v)·v = 0
-    return fmt_num(-dot(u, v) / dot(v, v))
+    a, sign, b = strings(q, r"מצאו את k שעבורו הווקטור u \+ k·v מאונך לווקטור (\d*)u ([+-]) (\d*)v\. "
+                         r"כתבו שבר מצומצם\.")
+    w = add(scale(F(a or 1), u), scale(F(b or 1) * (1 if sign == "+" else -1), v))
+    if dot(v, w) == 0:
+        raise CheckFailed("v is perpendicular to %s: k makes no difference" % (w,))
+    # (u + k·v)·w = 0
+    return fmt_num(-dot(u, w) / dot(v, w))
 
 
 def angle_at_midpoint(q):
