@@ -409,15 +409,20 @@ def plane_in_form(a, b, c):
     return "x%+dy%+dz=%s" % (nb, nc, fmt_num(d))
 
 
-def line_meets_plane(q):
-    groups = strings(q, r"מצאו את נקודת החיתוך של הישר " + LINE + r" עם המישור " + PLANE + r"\. " +
-                     POINT_FORM)
-    a, u = line(groups[:6])
-    normal, d = plane(groups[6:])
-    if dot(normal, u) == 0:
-        raise CheckFailed("the line is parallel to the plane")
-    t = (d - dot(normal, a)) / dot(normal, u)
-    return fmt_vector(add(a, scale(t, u)))
+def plane_divides_segment(q):
+    """The ratio AP : PB in which a plane cuts the segment AB: P = A + t·AB in the plane."""
+    groups = strings(q, r"המישור " + PLANE + r" חותך את הקטע AB, כאשר A" + VECTOR + r" ו-B" + VECTOR +
+                     r", בנקודה P\. חשבו את היחס AP : PB\. כתבו שבר מצומצם\.")
+    normal, d = plane(groups[:2])
+    a, b = vector(*groups[2:5]), vector(*groups[5:8])
+    if dot(normal, sub(b, a)) == 0:
+        raise CheckFailed("the segment AB is parallel to the plane")
+    t = (d - dot(normal, a)) / dot(normal, sub(b, a))
+    if not 0 < t < 1:
+        raise CheckFailed("the plane meets the line AB outside the segment (t = %s)" % t)
+    if dot(normal, add(a, scale(t, sub(b, a)))) != d:
+        raise CheckFailed("the point found is not in the plane")
+    return fmt_num(t / (1 - t))
 
 
 def foot_on_plane(q):
@@ -475,7 +480,7 @@ CHAPTERS = [
      [line_through_points_meets_plane, line_through_points_meets_line, angle_between_lines, distance_point_line,
       parameter_for_meeting]),
     ("מישורים במרחב",
-     [plane_through_point_and_line, line_meets_plane, foot_on_plane, angle_plane_through_points,
+     [plane_through_point_and_line, plane_divides_segment, foot_on_plane, angle_plane_through_points,
       angle_line_plane]),
 ]
 
