@@ -338,9 +338,12 @@ def line_through_points_meets_line(q):
     return fmt_vector(intersection(line(a + sub(b, a)), line(groups[6:])))
 
 
-def angle_between_lines(q):
-    groups = strings(q, r"חשבו את הזווית בין הישרים " + LINE + r" ו-" + LINE + r"\. " + DEGREES_FORM)
-    (_, u), (_, v) = line(groups[:6]), line(groups[6:])
+def angle_with_line_through_points(q):
+    """The angle between the line through A and B and a line given by its equation."""
+    groups = strings(q, r"ישר עובר דרך הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. חשבו את הזווית בינו "
+                     r"לבין הישר " + LINE + r" " + DEGREES_FORM)
+    a, b = vector(*groups[:3]), vector(*groups[3:6])
+    (_, u), (_, v) = line(a + sub(b, a)), line(groups[6:])
     # Lines meet at an angle of 0° to 90°: the acute one of the two the directions make.
     return str(whole_degrees(abs(cosine(u, v)), "the angle"))
 
@@ -477,8 +480,8 @@ CHAPTERS = [
      [angle_between_combinations, perpendicular_parameter, angle_at_midpoint, projection_length,
       angle_from_lengths]),
     ("ישרים במרחב",
-     [line_through_points_meets_plane, line_through_points_meets_line, angle_between_lines, distance_point_line,
-      parameter_for_meeting]),
+     [line_through_points_meets_plane, line_through_points_meets_line, angle_with_line_through_points,
+      distance_point_line, parameter_for_meeting]),
     ("מישורים במרחב",
      [plane_through_point_and_line, plane_divides_segment, foot_on_plane, angle_plane_through_points,
       angle_line_plane]),
