@@ -91,7 +91,7 @@ CHANGES = [
     # (purely imaginary, negative real), the part a root is chosen by, the conjugate and the
     # real coefficients the computation rests on; a sum formula, a step or a divisor that no
     # longer holds
-    ("5.1.1", "(4 - i)", "(4 + i)"),
+    ("5.1.1", "+ az + b", "+ az - b"),
     ("5.1.2", "`z^2`", "`z^3`"),
     ("5.1.3", "המספר הצמוד", "המספר הנגדי"),
     ("5.1.3", "חיובי", "שלילי"),

@@ -160,10 +160,29 @@ def complex_sqrt(w):
 # --------------------------------------------------------------------------
 # 5.1 Operations on complex numbers
 
-def value_a_plus_bi(q):
-    """חשבו את ערך הביטוי / את המנה `...`. כתבו בצורה `a + bi`."""
-    formula, = q.grab(r"חשבו את (?:ערך הביטוי|המנה) `([^`]+)`\.? " + A_PLUS_BI, marked=True)
-    return fmt_a_plus_bi(exact(formula))
+def real_parameters(q):
+    """The real a and b for which the given z solves an equation linear in a and b: its real
+    and imaginary parts are two equations in them."""
+    given, left, right = q.grab_all(r"נתון: `z = ([^`]+)`\. מצאו את המספרים הממשיים `a` ו-`b` שעבורם "
+                                    r"`([^`=]+) = ([^`=]+)`\. כתבו את התשובה בצורה `a = \.\.\., b = \.\.\.`$",
+                                    marked=True, numbers=False)[0]
+    z = exact(given)
+
+    def difference(a, b):
+        return exact(left, z=z, a=a, b=b) - exact(right, z=z, a=a, b=b)
+
+    origin = difference(0, 0)
+    along_a, along_b = difference(1, 0) - origin, difference(0, 1) - origin
+    if difference(2, 3) != origin + 2 * along_a + 3 * along_b:
+        raise CheckFailed("%s = %s is not linear in a and b" % (left, right))
+    det = along_a.re * along_b.im - along_b.re * along_a.im
+    if det == 0:
+        raise CheckFailed("%s = %s does not fix a and b" % (left, right))
+    a = (-origin.re * along_b.im + along_b.re * origin.im) / det
+    b = (-along_a.re * origin.im + origin.re * along_a.im) / det
+    if difference(a, b) != 0:
+        raise CheckFailed("a = %s, b = %s do not solve the equation" % (a, b))
+    return "a=%s,b=%s" % (fmt_num(a), fmt_num(b))
 
 
 def value_of_given(q):
@@ -499,7 +518,7 @@ SUBJECT_NAME = "מרוכבים ואינדוקציה"
 
 CHAPTERS = [
     ("פעולות במספרים מרוכבים",
-     [value_a_plus_bi, value_of_given, with_conjugate, plus_modulus, parameter_for_kind]),
+     [real_parameters, value_of_given, with_conjugate, plus_modulus, parameter_for_kind]),
     ("הצגה קוטבית ומשפט דה-מואבר",
      [polar_of_given, de_moivre_number, polar_of_expression, smallest_power, de_moivre_number]),
     ("משוואות במספרים מרוכבים",
