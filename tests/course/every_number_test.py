@@ -68,6 +68,7 @@ EXCEPTIONS = {
         ("5.2.1", "`3cis([45])`", "an example of the form only"),
         ("5.2.3", "`[3]cis(45)`", "an example of the form only"),
         ("5.2.3", "`3cis([45])`", "an example of the form only"),
+        ("5.4.2", "`1^[2] + 2^2", "1 to any power is 1: the sum's first term stays"),
     ],
 }
 

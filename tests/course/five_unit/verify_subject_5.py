@@ -447,14 +447,23 @@ def partial_sum(q):
     return fmt_num(value)
 
 
-def n_of_sum(q):
-    left, right, target = q.grab(PROVEN_SUM + r"מצאו את `n` שעבורו הסכום שווה ל-(\d+)\. כתבו מספר בלבד\.",
-                                 marked=True)
-    sum_formula(left, right)
-    found = [n for n in range(1, 201) if value_at(right, n=n) == target]
-    if len(found) != 1:
-        raise CheckFailed("the sum is %s for n in %s" % (target, found))
-    return str(found[0])
+def sum_of_multiples(q):
+    """A sum of the terms at n = d, 2d, 3d, ... of a proven sum, computed term by term."""
+    left, right, asked = q.grab(PROVEN_SUM + r"חשבו את `([^`]+)` כתבו מספר בלבד\.", marked=True)
+    general = sum_formula(left, right)
+    parts = asked.split(" + ... + ")
+    if len(parts) != 2:
+        raise CheckFailed("%r is not a sum `first terms + ... + last`" % asked)
+    firsts, last = [value_at(t) for t in parts[0].split(" + ")], value_at(parts[1])
+    steps = [d for d in range(1, 51)
+             if all(value_at(general, n=d * m) == v for m, v in enumerate(firsts, start=1))]
+    if len(steps) != 1:
+        raise CheckFailed("the first terms of %s are the sum's at every d-th n for d in %s" % (asked, steps))
+    d = steps[0]
+    ends = [m for m in range(len(firsts), 1001) if value_at(general, n=d * m) == last]
+    if len(ends) != 1:
+        raise CheckFailed("the last term of %s stands at n = %d·m for m in %s" % (asked, d, ends))
+    return fmt_num(sum(value_at(general, n=d * m) for m in range(1, ends[0] + 1)))
 
 
 def step_in_form(q):
@@ -524,7 +533,7 @@ CHAPTERS = [
     ("משוואות במספרים מרוכבים",
      [quadratic_root, real_coefficients, root_of_unity_value, biquadratic_root, root_arguments]),
     ("אינדוקציה מתמטית",
-     [partial_sum, n_of_sum, step_in_form, step_remainder, smallest_n]),
+     [partial_sum, sum_of_multiples, step_in_form, step_remainder, smallest_n]),
 ]
 
 if __name__ == "__main__":
