@@ -308,17 +308,21 @@ def angle_from_lengths(q):
 # --------------------------------------------------------------------------
 # 4.3 Lines in space
 
-def line_through_points_meets_plane(q):
-    axes = strings(q, r"ישר עובר דרך הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. מצאו את נקודת "
-                   r"החיתוך של הישר עם מישור ה-([xyz]{2})\. " + POINT_FORM)[-1]
-    zero, = set("xyz") - set(axes)
-    i = "xyz".index(zero)
+def equidistant_point(q):
+    """The point P = A + t·AB of the line AB as far from the origin as from C: |P|^2 = |P - C|^2
+    is 2P·C = |C|^2, linear in t."""
+    q.grab(r"ישר עובר דרך הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. מצאו על הישר את הנקודה P שמרחקה "
+           r"מראשית הצירים שווה למרחקה מ-C" + VECTOR + r"\. " + POINT_FORM)
     given = points(q)
-    a, direction = given["A"], sub(given["B"], given["A"])
-    if direction[i] == 0:
-        raise CheckFailed("the line AB is parallel to the plane of %s" % axes)
-    t = -a[i] / direction[i]
-    return fmt_vector(add(a, scale(t, direction)))
+    a, c = given["A"], given["C"]
+    u = sub(given["B"], a)
+    if not any(u) or dot(u, c) == 0:
+        raise CheckFailed("no one point of the line AB is as far from O as from C")
+    t = (dot(c, c) - 2 * dot(a, c)) / (2 * dot(u, c))
+    p = add(a, scale(t, u))
+    if dot(p, p) != dot(sub(p, c), sub(p, c)):
+        raise CheckFailed("%s is not as far from O as from C" % (p,))
+    return fmt_vector(p)
 
 
 def intersection(first, second):
@@ -480,7 +484,7 @@ CHAPTERS = [
      [angle_between_combinations, perpendicular_parameter, angle_at_midpoint, projection_length,
       angle_from_lengths]),
     ("ישרים במרחב",
-     [line_through_points_meets_plane, line_through_points_meets_line, angle_with_line_through_points,
+     [equidistant_point, line_through_points_meets_line, angle_with_line_through_points,
       distance_point_line, parameter_for_meeting]),
     ("מישורים במרחב",
      [plane_through_point_and_line, plane_divides_segment, foot_on_plane, angle_plane_through_points,
