@@ -511,16 +511,22 @@ def step_remainder(q):
     return fmt_num(a)
 
 
-def smallest_n(q):
-    left, sign, right = q.grab(r"מצאו את המספר הטבעי `n` הקטן ביותר שעבורו `([^`<>]+) (<|>) ([^`<>]+)`\. החל ממנו "
-                               r"הטענה נכונה לכל `n`, וזאת מוכיחים באינדוקציה\. כתבו מספר בלבד\.", marked=True)
-    holds = [(value_at(left, n=n) > value_at(right, n=n)) == (sign == ">") for n in range(1, 301)]
-    if True not in holds:
-        raise CheckFailed("the claim holds for no n up to 300")
-    first = holds.index(True)
-    if not all(holds[first:]):
-        raise CheckFailed("the claim fails again after n = %d" % (first + 1))
-    return str(first + 1)
+def first_term_above(q):
+    """The first n at which a recursive sequence exceeds a bound, the sequence computed by its
+    rule and checked against the formula proven for it."""
+    first, rule, formula, bound = q.grab_all(
+        r"סדרה מוגדרת על ידי `a1 = (-?\d+)` וכלל הנסיגה `a\(n \+ 1\) = ([^`]+)`\. ידוע ש-`a\(n\) = ([^`]+)`\. "
+        r"מצאו את `n` הקטן ביותר שעבורו `a\(n\) > (-?\d+)`\. כתבו מספר בלבד\.", marked=True, numbers=False)[0]
+    if "a(n)" not in rule:
+        raise CheckFailed("the rule %r does not use a(n)" % rule)
+    a, bound = F(first), F(bound)
+    for n in range(1, 301):
+        if value_at(formula, n=n) != a:
+            raise CheckFailed("a(%d) = %s, not %s" % (n, a, formula))
+        if a > bound:
+            return str(n)
+        a = value_at(rule.replace("a(n)", "(%s)" % a), n=n)
+    raise CheckFailed("the sequence stays at most %s up to n = 300" % bound)
 
 
 SUBJECT_NAME = "מרוכבים ואינדוקציה"
@@ -533,7 +539,7 @@ CHAPTERS = [
     ("משוואות במספרים מרוכבים",
      [quadratic_root, real_coefficients, root_of_unity_value, biquadratic_root, root_arguments]),
     ("אינדוקציה מתמטית",
-     [partial_sum, sum_of_multiples, step_in_form, step_remainder, smallest_n]),
+     [partial_sum, sum_of_multiples, step_in_form, step_remainder, first_term_above]),
 ]
 
 if __name__ == "__main__":
