@@ -68,9 +68,9 @@ CHANGES = [
     ("3.4.3", "0.04t", "0.05t"),
     ("3.4.4", "שעתיים", "3 שעות"),
     ("3.4.5", "ממחצית", "מרבע"),
-    # Subject 4: a coordinate, a ratio or an angle that changes the result; a change that
-    # leaves a length a root or an angle not whole; the words naming a median's side, a
-    # coordinate plane and which vector is projected on which
+    # Subject 4: a coordinate, a length or a sign that changes the result; a change that
+    # leaves a length a root or an angle not whole; the words naming a median's side, the angle
+    # asked, the end a distance is measured from and which vector is projected on which
     ("4.1.1", "`t > 0`", "`t < 0`"),
     ("4.2.1", "`u - v`", "`u - 2v`"),
     ("4.1.2", "`C(3, 2, 1)`", "`C(3, 1, 1)`"),

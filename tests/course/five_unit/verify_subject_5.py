@@ -9,8 +9,9 @@ Fraction parts. Where a formula holds √ or cis (angles in degrees), it is eval
 point and its result must be whole (a modulus, an argument in whole degrees, a + bi with whole a
 and b) to within 1e-9. An answer in the form a + bi has whole a and b, with b at least 2, so that
 the pupil writes it one way only. An induction question's formula is first checked against the
-sum or the claim itself for the first natural numbers; its answer is then computed from the
-formula and checked against the sum itself. Exit status 1 when anything is wrong.
+sum, the claim or the sequence's rule itself for the first natural numbers; its answer is then
+computed from the formula and checked against the sum or the sequence itself. Exit status 1 when
+anything is wrong.
 """
 
 import cmath
