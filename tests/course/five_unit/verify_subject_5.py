@@ -467,25 +467,20 @@ def sum_of_multiples(q):
     return fmt_num(sum(value_at(general, n=d * m) for m in range(1, ends[0] + 1)))
 
 
-def step_in_form(q):
-    """The a and b of the form, whole, that the expression the step reaches is written in: it
-    must be the formula's right side at n = k + 1, and the step the formula at k plus the next
-    term."""
-    first, rest, right, step, form = q.grab(
-        r"בהוכחה באינדוקציה ש-`([^`]+)` `(\+ \.\.\. \+ [^`=]+) = ([^`]+)` מגיעים ל-`([^`]+)`, שאפשר "
-        r"לכתוב `([^`]+)`\. כתבו `a` ו-`b` בצורה `a=\.\.\.,b=\.\.\.`$", marked=True)
-    left = first + " " + rest
-    general = sum_formula(left, right)
-    ks = range(1, 21)
-    for k in ks:
-        if value_at(step, k=k) != value_at(right, n=k) + value_at(general, n=k + 1):
-            raise CheckFailed("%s is not the sum up to n = k + 1 at k = %d" % (step, k))
+def formula_constants(q):
+    """The whole a and b for which a sum formula holds for every n (checked for n = 1 ... 20):
+    exactly one pair may do."""
+    left, right = q.grab(PROVEN_SUM + r"מצאו את `a` ואת `b`\. כתבו אותם בצורה `a=\.\.\.,b=\.\.\.`$", marked=True)
+    general = series(left)
+    sums, total = [], 0
+    for n in range(1, 21):
+        total += value_at(general, n=n)
+        sums.append(total)
     found = [(a, b) for a in range(-20, 21) for b in range(-20, 21)
-             if all(value_at(form, k=k, a=a, b=b) == value_at(right, n=k + 1) for k in ks)]
+             if all(value_at(right, n=n, a=a, b=b) == sums[n - 1] for n in range(1, 21))]
     if len(found) != 1:
-        raise CheckFailed("%s is the right side at n = k + 1 for (a, b) in %s" % (form, found))
-    a, b = found[0]
-    return "a=%d,b=%d" % (a, b)
+        raise CheckFailed("%s = %s holds for (a, b) in %s" % (left, right, found))
+    return "a=%d,b=%d" % found[0]
 
 
 def step_remainder(q):
@@ -540,7 +535,7 @@ CHAPTERS = [
     ("משוואות במספרים מרוכבים",
      [quadratic_root, real_coefficients, root_of_unity_value, biquadratic_root, root_arguments]),
     ("אינדוקציה מתמטית",
-     [partial_sum, sum_of_multiples, step_in_form, step_remainder, first_term_above]),
+     [partial_sum, sum_of_multiples, formula_constants, step_remainder, first_term_above]),
 ]
 
 if __name__ == "__main__":
