@@ -86,7 +86,7 @@ CHANGES = [
     ("4.3.5", "`x = (0, m, 3)", "`x = (0, m, 2)"),
     ("4.4.1", "t(-1, 2, 1)", "t(1, 2, 1)"),
     ("4.4.2", "`2x + y - z = -1`", "`2x + y + z = -1`"),
-    ("4.4.5", "t(1, 3, -2)", "t(1, 3, 2)"),
+    ("4.4.5", "`B(1, 4, 0)`", "`B(1, 4, 4)`"),
     # Subject 5: a number or a sign that changes the result; the kind of number asked for
     # (purely imaginary, negative real), the part a root is chosen by, the conjugate and the
     # real coefficients the computation rests on; a sum formula, a step or a divisor that no

@@ -467,9 +467,12 @@ def angle_plane_through_points(q):
     return str(whole_degrees(abs(cosine(n1, n2)), "the angle"))
 
 
-def angle_line_plane(q):
-    groups = strings(q, r"חשבו את הזווית בין הישר " + LINE + r" למישור " + PLANE + r"\. " + DEGREES_FORM)
-    _, u = line(groups[:6])
+def angle_line_through_points_plane(q):
+    """The angle between the line through A and B and a plane given by its equation."""
+    groups = strings(q, r"ישר עובר דרך הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. חשבו את הזווית בינו "
+                     r"לבין המישור " + PLANE + r" " + DEGREES_FORM)
+    a, b = vector(*groups[:3]), vector(*groups[3:6])
+    _, u = line(a + sub(b, a))
     normal, _ = plane(groups[6:])
     # The line's angle with the plane is 90° less its angle with the normal.
     return str(90 - whole_degrees(abs(cosine(u, normal)), "the angle with the normal"))
@@ -488,7 +491,7 @@ CHAPTERS = [
       distance_point_line, parameter_for_meeting]),
     ("מישורים במרחב",
      [plane_through_point_and_line, plane_divides_segment, foot_on_plane, angle_plane_through_points,
-      angle_line_plane]),
+      angle_line_through_points_plane]),
 ]
 
 if __name__ == "__main__":
