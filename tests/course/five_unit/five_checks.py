@@ -244,11 +244,12 @@ class _Parser:
                 return value if exponent is None else value ** exponent
             if tok in self.names:
                 return self.names[tok]
-            if all(c in self.names for c in tok):     # xy is x·y
-                value = 1
-                for c in tok:
-                    value = value * self.names[c]
-                return value
+            if all(c in self.names for c in tok):
+                # xy is x·y, and a power after it is the last letter's: bz^2 is b·z^2. The
+                # letters are read one by one, the next ones as the product's next factors.
+                self.i -= 1
+                self.toks[self.i:self.i + 1] = [("name", c) for c in tok]
+                return self.names[self.take()[1]]
             raise CheckFailed("the formula %r: unknown name %r" % (self.text, tok))
         if tok == "(":
             value = self.sum()

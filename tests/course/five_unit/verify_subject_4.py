@@ -176,21 +176,27 @@ def equal_length_parameter(q):
     return fmt_num(found[0])
 
 
-def parallelogram_vertex(q):
-    found = strings(q, r"^([A-Z]{4}) היא מקבילית, ונתונים הקדקודים [A-Z]" + VECTOR + r", [A-Z]" + VECTOR +
-                    r" ו-[A-Z]" + VECTOR + r"\. מצאו את הקדקוד ([A-Z])\. " + POINT_FORM)
-    name, asked = found[0], found[-1]
-    given = points(q)
+def parallelogram(name, given):
+    """The four vertices of the parallelogram `name`, three of them given: the fourth is the
+    sum of its neighbours less the opposite vertex."""
     missing = [i for i, c in enumerate(name) if c not in given]
     if len(given) != 3 or len(missing) != 1 or set(given) - set(name):
         raise CheckFailed("%s: three of its vertices must be given, %s are" % (name, sorted(given)))
     i = missing[0]
-    if asked != name[i]:
-        raise CheckFailed("the text asks for %s, but %s is the vertex not given" % (asked, name[i]))
     before, after, opposite = (given[name[(i + k) % 4]] for k in (-1, 1, 2))
     if parallel(sub(before, opposite), sub(after, opposite)):
         raise CheckFailed("the three vertices are on one line")
-    return fmt_vector(sub(add(before, after), opposite))
+    return dict(given, **{name[i]: sub(add(before, after), opposite)})
+
+
+def parallelogram_diagonals(q):
+    """The acute angle between the diagonals of a parallelogram three of whose vertices are given."""
+    name, = strings(q, r"^([A-Z]{4}) היא מקבילית, ונתונים הקדקודים [A-Z]" + VECTOR + r", [A-Z]" + VECTOR +
+                    r" ו-[A-Z]" + VECTOR + r"\. חשבו את הזווית החדה בין האלכסונים\. " + DEGREES_FORM)[:1]
+    vertex = parallelogram(name, points(q))
+    first = sub(vertex[name[2]], vertex[name[0]])
+    second = sub(vertex[name[3]], vertex[name[1]])
+    return str(whole_degrees(abs(cosine(first, second)), "the angle"))
 
 
 def median_length(q):
@@ -204,39 +210,31 @@ def median_length(q):
     return fmt_num(length(sub(middle, given[apex]), "the median"))
 
 
-def parallel_unknowns(q):
-    """Two parallel vectors, some of whose components are letters: the letters' values."""
-    component = r"(-?\d+|[a-z])"
-    triple = r"\(" + component + r", " + component + r", " + component + r"\)"
-    found = strings(q, r"הווקטורים u = " + triple + r" ו-v = " + triple + r" מקבילים\. מצאו את "
-                    r"([a-z]) ואת ([a-z])\. כתבו את התשובה בצורה ([a-z]) = \.\.\., ([a-z]) = \.\.\.$")
-    u, v, asked, form = found[:3], found[3:6], found[6:8], found[8:]
-    letters = [c for c in u + v if re.fullmatch(r"[a-z]", c)]
-    if sorted(letters) != sorted(asked) or tuple(asked) != tuple(form):
-        raise CheckFailed("the letters %s, the asked %s and the form %s differ" % (letters, asked, form))
-    known = [i for i in range(3) if u[i] not in letters and v[i] not in letters]
-    if not known or any(F(u[i]) == 0 for i in known):
-        raise CheckFailed("no component fixes the ratio of v to u")
-    k = F(v[known[0]]) / F(u[known[0]])
-    if k == 0 or any(F(v[i]) != k * F(u[i]) for i in known):
-        raise CheckFailed("u and v are not parallel")
-    values = {}
-    for i in range(3):
-        if u[i] in letters:
-            values[u[i]] = F(v[i]) / k
-        elif v[i] in letters:
-            values[v[i]] = k * F(u[i])
-    return ",".join("%s=%s" % (name, fmt_num(values[name])) for name in form)
+def parallel_of_length(q):
+    """The vector v = k·u of the given length, k's sign fixed by the sign of u·v."""
+    groups = strings(q, r"הווקטור v מקביל לווקטור u = " + VECTOR + r", \|v\| = (\d+) ו-u·v ([<>]) 0\. "
+                     r"מצאו את v\. " + POINT_FORM)
+    u, size, sign = vector(*groups[:3]), F(groups[3]), groups[4]
+    if not any(u) or size == 0:
+        raise CheckFailed("u or v is 0: it has no direction")
+    k = size / length(u, "|u|") * (1 if sign == ">" else -1)
+    v = scale(k, u)
+    if dot(v, v) != size * size or (dot(u, v) > 0) != (sign == ">"):
+        raise CheckFailed("%s is not the vector asked for" % (v,))
+    return fmt_vector(v)
 
 
-def dividing_point(q):
-    m, n = q.grab(r"הנקודה P נמצאת על הקטע AB, כאשר A" + VECTOR + r" ו-B" + VECTOR +
-                  r", ו-AP : PB = (\d+) : (\d+)\. מצאו את P\. " + POINT_FORM)[6:]
+def point_at_distance(q):
+    """The point of the segment AB at the given distance from one of its ends."""
+    end, distance = strings(q, r"נתונות הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. מצאו את הנקודה P על "
+                            r"הקטע AB שמרחקה מ-([AB]) הוא (\d+)\. " + POINT_FORM)[-2:]
     given = points(q)
-    if m <= 0 or n <= 0:
-        raise CheckFailed("the ratio %s : %s does not put P inside the segment" % (m, n))
-    a, b = given["A"], given["B"]
-    return fmt_vector(add(a, scale(m / (m + n), sub(b, a))))
+    start, other = given[end], given["B" if end == "A" else "A"]
+    whole_length = length(sub(other, start), "|AB|")
+    distance = F(distance)
+    if not 0 < distance < whole_length:
+        raise CheckFailed("no point of the segment, %s long, is %s from %s" % (whole_length, distance, end))
+    return fmt_vector(add(start, scale(distance / whole_length, sub(other, start))))
 
 
 # --------------------------------------------------------------------------
@@ -257,21 +255,28 @@ def angle_between_combinations(q):
 
 def perpendicular_parameter(q):
     u, v = numbers_only(q, r"נתונים הווקטורים u = " + VECTOR + r" ו-v = " + VECTOR + r"\.")
-    q.grab(r"מצאו את k שעבורו הווקטור u \+ k·v מאונך לווקטור v\. כתבו שבר מצומצם\.")
-    if not any(v):
-        raise CheckFailed("v is 0: every k makes it perpendicular")
-    # (u + k·v)·v = 0
-    return fmt_num(-dot(u, v) / dot(v, v))
+    a, sign, b = strings(q, r"מצאו את k שעבורו הווקטור u \+ k·v מאונך לווקטור (\d*)u ([+-]) (\d*)v\. "
+                         r"כתבו שבר מצומצם\.")
+    w = add(scale(F(a or 1), u), scale(F(b or 1) * (1 if sign == "+" else -1), v))
+    if dot(v, w) == 0:
+        raise CheckFailed("v is perpendicular to %s: k makes no difference" % (w,))
+    # (u + k·v)·w = 0
+    return fmt_num(-dot(u, w) / dot(v, w))
 
 
-def triangle_angle(q):
-    q.grab(r"נתונות הנקודות A" + VECTOR + r", B" + VECTOR + r" ו-C" + VECTOR + r"\. ")
-    corner, = strings(q, r"חשבו את הזווית ([A-Z]{3}) במעלות\. כתבו מספר בלבד\.")
+def angle_at_midpoint(q):
+    """The angle at the midpoint M of a side of the triangle ABC, between M's rays to two
+    other points of the triangle."""
+    side, corner = strings(q, r"במשולש ABC: A" + VECTOR + r", B" + VECTOR + r", C" + VECTOR + r", והנקודה M היא "
+                           r"אמצע הצלע ([A-C]{2})\. חשבו את הזווית ([A-CM]M[A-C])\. " + DEGREES_FORM)[-2:]
     given = points(q)
-    if sorted(corner) != ["A", "B", "C"]:
-        raise CheckFailed("the angle %s is not one of the triangle ABC" % corner)
-    first, apex, last = (given[c] for c in corner)
-    return str(whole_degrees(cosine(sub(first, apex), sub(last, apex)), "the angle " + corner))
+    if parallel(sub(given["B"], given["A"]), sub(given["C"], given["A"])):
+        raise CheckFailed("A, B and C are on one line: no triangle")
+    m = scale(F(1, 2), add(given[side[0]], given[side[1]]))
+    first, last = given[corner[0]], given[corner[2]]
+    if first == last or side[0] == side[1]:
+        raise CheckFailed("the angle %s has one ray twice" % corner)
+    return str(whole_degrees(cosine(sub(first, m), sub(last, m)), "the angle " + corner))
 
 
 def projection_length(q):
@@ -285,34 +290,39 @@ def projection_length(q):
     return fmt_num(abs(dot(a, b)) / length(b, "|%s|" % line_))
 
 
-def length_from_angle(q):
-    lu, lv, angle = q.grab(r"נתון: \|u\| = (\d+), \|v\| = (\d+), והזווית בין u ל-v היא (\d+)°\.")
-    a, sign, b = strings(q, r"חשבו את \|(\d*)u ([+-]) (\d*)v\|\. כתבו מספר בלבד\.")
+def angle_from_lengths(q):
+    """The angle between u and v from |u|, |v| and the length of a combination a·u ± b·v:
+    |au + bv|^2 = a^2|u|^2 + 2ab·u·v + b^2|v|^2 gives u·v."""
+    lu, lv, a, sign, b, size = strings(q, r"נתון: \|u\| = (\d+), \|v\| = (\d+) ו-\|(\d*)u ([+-]) (\d*)v\| = (\d+)\. "
+                                       r"חשבו את הזווית בין u ל-v\. " + DEGREES_FORM)
+    lu, lv, size = F(lu), F(lv), F(size)
     a, b = F(a or 1), F(b or 1) * (1 if sign == "+" else -1)
-    if not 0 <= angle <= 180:
-        raise CheckFailed("an angle between vectors is 0° to 180°, not %s°" % angle)
-    product = float(lu * lv) * math.cos(math.radians(angle))
-    square = float(a * a * lu * lu + b * b * lv * lv) + 2 * float(a * b) * product
-    value = F(square).limit_denominator(1000)
-    if abs(float(value) - square) > 1e-9:
-        raise CheckFailed("|%su + %sv|^2 = %r is not a simple fraction" % (a, b, square))
-    return fmt_num(exact_root(value, "the length"))
+    if lu == 0 or lv == 0:
+        raise CheckFailed("a vector of length 0 makes no angle")
+    product = (size * size - a * a * lu * lu - b * b * lv * lv) / (2 * a * b)
+    if abs(product) > lu * lv:
+        raise CheckFailed("no vectors have these lengths: u·v = %s" % product)
+    return str(whole_degrees(float(product / (lu * lv)), "the angle"))
 
 
 # --------------------------------------------------------------------------
 # 4.3 Lines in space
 
-def line_through_points_meets_plane(q):
-    axes = strings(q, r"ישר עובר דרך הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. מצאו את נקודת "
-                   r"החיתוך של הישר עם מישור ה-([xyz]{2})\. " + POINT_FORM)[-1]
-    zero, = set("xyz") - set(axes)
-    i = "xyz".index(zero)
+def equidistant_point(q):
+    """The point P = A + t·AB of the line AB as far from the origin as from C: |P|^2 = |P - C|^2
+    is 2P·C = |C|^2, linear in t."""
+    q.grab(r"ישר עובר דרך הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. מצאו על הישר את הנקודה P שמרחקה "
+           r"מראשית הצירים שווה למרחקה מ-C" + VECTOR + r"\. " + POINT_FORM)
     given = points(q)
-    a, direction = given["A"], sub(given["B"], given["A"])
-    if direction[i] == 0:
-        raise CheckFailed("the line AB is parallel to the plane of %s" % axes)
-    t = -a[i] / direction[i]
-    return fmt_vector(add(a, scale(t, direction)))
+    a, c = given["A"], given["C"]
+    u = sub(given["B"], a)
+    if not any(u) or dot(u, c) == 0:
+        raise CheckFailed("no one point of the line AB is as far from O as from C")
+    t = (dot(c, c) - 2 * dot(a, c)) / (2 * dot(u, c))
+    p = add(a, scale(t, u))
+    if dot(p, p) != dot(sub(p, c), sub(p, c)):
+        raise CheckFailed("%s is not as far from O as from C" % (p,))
+    return fmt_vector(p)
 
 
 def intersection(first, second):
@@ -324,14 +334,20 @@ def intersection(first, second):
     return add(a, scale(t, u))
 
 
-def lines_intersection(q):
-    groups = strings(q, r"מצאו את נקודת החיתוך של הישרים " + LINE + r" ו-" + LINE + r"\. " + POINT_FORM)
-    return fmt_vector(intersection(line(groups[:6]), line(groups[6:])))
+def line_through_points_meets_line(q):
+    """Where the line through A and B meets a line given by its equation."""
+    groups = strings(q, r"ישר עובר דרך הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. מצאו את נקודת החיתוך "
+                     r"שלו עם הישר " + LINE + r" " + POINT_FORM)
+    a, b = vector(*groups[:3]), vector(*groups[3:6])
+    return fmt_vector(intersection(line(a + sub(b, a)), line(groups[6:])))
 
 
-def angle_between_lines(q):
-    groups = strings(q, r"חשבו את הזווית בין הישרים " + LINE + r" ו-" + LINE + r"\. " + DEGREES_FORM)
-    (_, u), (_, v) = line(groups[:6]), line(groups[6:])
+def angle_with_line_through_points(q):
+    """The angle between the line through A and B and a line given by its equation."""
+    groups = strings(q, r"ישר עובר דרך הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. חשבו את הזווית בינו "
+                     r"לבין הישר " + LINE + r" " + DEGREES_FORM)
+    a, b = vector(*groups[:3]), vector(*groups[3:6])
+    (_, u), (_, v) = line(a + sub(b, a)), line(groups[6:])
     # Lines meet at an angle of 0° to 90°: the acute one of the two the directions make.
     return str(whole_degrees(abs(cosine(u, v)), "the angle"))
 
@@ -372,14 +388,20 @@ def parameter_for_meeting(q):
 # --------------------------------------------------------------------------
 # 4.4 Planes in space
 
-def plane_through_points(q):
-    q.grab(r"מצאו את משוואת המישור העובר דרך הנקודות A" + VECTOR + r", B" + VECTOR + r" ו-C" +
-           VECTOR + r"\. כתבו את המשוואה בצורה x \+ by \+ cz = d\.")
-    given = points(q)
-    a, b, c = given["A"], given["B"], given["C"]
+def plane_through_point_and_line(q):
+    """The plane through a point and a line: through the point and two points of the line."""
+    groups = strings(q, r"מצאו את משוואת המישור העובר דרך הנקודה A" + VECTOR + r" ודרך הישר " + LINE +
+                     r" כתבו בצורה x \+ by \+ cz = d\.")
+    a = vector(*groups[:3])
+    p, u = line(groups[3:])
+    return plane_in_form(a, p, add(p, u))
+
+
+def plane_in_form(a, b, c):
+    """The plane through three points, written x + by + cz = d."""
     ab, ac = sub(b, a), sub(c, a)
     if parallel(ab, ac):
-        raise CheckFailed("A, B and C are on one line: they fix no plane")
+        raise CheckFailed("the points are on one line: they fix no plane")
     # The normal (1, nb, nc), perpendicular to AB and to AC.
     nb, nc = solve([[ab[1], ab[2], -ab[0]], [ac[1], ac[2], -ac[0]]])
     normal = (F(1), nb, nc)
@@ -394,15 +416,20 @@ def plane_through_points(q):
     return "x%+dy%+dz=%s" % (nb, nc, fmt_num(d))
 
 
-def line_meets_plane(q):
-    groups = strings(q, r"מצאו את נקודת החיתוך של הישר " + LINE + r" עם המישור " + PLANE + r"\. " +
-                     POINT_FORM)
-    a, u = line(groups[:6])
-    normal, d = plane(groups[6:])
-    if dot(normal, u) == 0:
-        raise CheckFailed("the line is parallel to the plane")
-    t = (d - dot(normal, a)) / dot(normal, u)
-    return fmt_vector(add(a, scale(t, u)))
+def plane_divides_segment(q):
+    """The ratio AP : PB in which a plane cuts the segment AB: P = A + t·AB in the plane."""
+    groups = strings(q, r"המישור " + PLANE + r" חותך את הקטע AB, כאשר A" + VECTOR + r" ו-B" + VECTOR +
+                     r", בנקודה P\. חשבו את היחס AP : PB\. כתבו שבר מצומצם\.")
+    normal, d = plane(groups[:2])
+    a, b = vector(*groups[2:5]), vector(*groups[5:8])
+    if dot(normal, sub(b, a)) == 0:
+        raise CheckFailed("the segment AB is parallel to the plane")
+    t = (d - dot(normal, a)) / dot(normal, sub(b, a))
+    if not 0 < t < 1:
+        raise CheckFailed("the plane meets the line AB outside the segment (t = %s)" % t)
+    if dot(normal, add(a, scale(t, sub(b, a)))) != d:
+        raise CheckFailed("the point found is not in the plane")
+    return fmt_num(t / (1 - t))
 
 
 def foot_on_plane(q):
@@ -440,9 +467,12 @@ def angle_plane_through_points(q):
     return str(whole_degrees(abs(cosine(n1, n2)), "the angle"))
 
 
-def angle_line_plane(q):
-    groups = strings(q, r"חשבו את הזווית בין הישר " + LINE + r" למישור " + PLANE + r"\. " + DEGREES_FORM)
-    _, u = line(groups[:6])
+def angle_line_through_points_plane(q):
+    """The angle between the line through A and B and a plane given by its equation."""
+    groups = strings(q, r"ישר עובר דרך הנקודות A" + VECTOR + r" ו-B" + VECTOR + r"\. חשבו את הזווית בינו "
+                     r"לבין המישור " + PLANE + r" " + DEGREES_FORM)
+    a, b = vector(*groups[:3]), vector(*groups[3:6])
+    _, u = line(a + sub(b, a))
     normal, _ = plane(groups[6:])
     # The line's angle with the plane is 90° less its angle with the normal.
     return str(90 - whole_degrees(abs(cosine(u, normal)), "the angle with the normal"))
@@ -452,16 +482,16 @@ SUBJECT_NAME = "וקטורים"
 
 CHAPTERS = [
     ("פעולות על וקטורים",
-     [equal_length_parameter, parallelogram_vertex, median_length, parallel_unknowns, dividing_point]),
+     [equal_length_parameter, parallelogram_diagonals, median_length, parallel_of_length, point_at_distance]),
     ("מכפלה סקלרית וזוויות",
-     [angle_between_combinations, perpendicular_parameter, triangle_angle, projection_length,
-      length_from_angle]),
+     [angle_between_combinations, perpendicular_parameter, angle_at_midpoint, projection_length,
+      angle_from_lengths]),
     ("ישרים במרחב",
-     [line_through_points_meets_plane, lines_intersection, angle_between_lines, distance_point_line,
-      parameter_for_meeting]),
+     [equidistant_point, line_through_points_meets_line, angle_with_line_through_points,
+      distance_point_line, parameter_for_meeting]),
     ("מישורים במרחב",
-     [plane_through_points, line_meets_plane, foot_on_plane, angle_plane_through_points,
-      angle_line_plane]),
+     [plane_through_point_and_line, plane_divides_segment, foot_on_plane, angle_plane_through_points,
+      angle_line_through_points_plane]),
 ]
 
 if __name__ == "__main__":

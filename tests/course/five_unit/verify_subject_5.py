@@ -9,8 +9,9 @@ Fraction parts. Where a formula holds √ or cis (angles in degrees), it is eval
 point and its result must be whole (a modulus, an argument in whole degrees, a + bi with whole a
 and b) to within 1e-9. An answer in the form a + bi has whole a and b, with b at least 2, so that
 the pupil writes it one way only. An induction question's formula is first checked against the
-sum or the claim itself for the first natural numbers; its answer is then computed from the
-formula and checked against the sum itself. Exit status 1 when anything is wrong.
+sum, the claim or the sequence's rule itself for the first natural numbers; its answer is then
+computed from the formula and checked against the sum or the sequence itself. Exit status 1 when
+anything is wrong.
 """
 
 import cmath
@@ -160,10 +161,29 @@ def complex_sqrt(w):
 # --------------------------------------------------------------------------
 # 5.1 Operations on complex numbers
 
-def value_a_plus_bi(q):
-    """חשבו את ערך הביטוי / את המנה `...`. כתבו בצורה `a + bi`."""
-    formula, = q.grab(r"חשבו את (?:ערך הביטוי|המנה) `([^`]+)`\.? " + A_PLUS_BI, marked=True)
-    return fmt_a_plus_bi(exact(formula))
+def real_parameters(q):
+    """The real a and b for which the given z solves an equation linear in a and b: its real
+    and imaginary parts are two equations in them."""
+    given, left, right = q.grab_all(r"נתון: `z = ([^`]+)`\. מצאו את המספרים הממשיים `a` ו-`b` שעבורם "
+                                    r"`([^`=]+) = ([^`=]+)`\. כתבו את התשובה בצורה `a = \.\.\., b = \.\.\.`$",
+                                    marked=True, numbers=False)[0]
+    z = exact(given)
+
+    def difference(a, b):
+        return exact(left, z=z, a=a, b=b) - exact(right, z=z, a=a, b=b)
+
+    origin = difference(0, 0)
+    along_a, along_b = difference(1, 0) - origin, difference(0, 1) - origin
+    if difference(2, 3) != origin + 2 * along_a + 3 * along_b:
+        raise CheckFailed("%s = %s is not linear in a and b" % (left, right))
+    det = along_a.re * along_b.im - along_b.re * along_a.im
+    if det == 0:
+        raise CheckFailed("%s = %s does not fix a and b" % (left, right))
+    a = (-origin.re * along_b.im + along_b.re * origin.im) / det
+    b = (-along_a.re * origin.im + origin.re * along_a.im) / det
+    if difference(a, b) != 0:
+        raise CheckFailed("a = %s, b = %s do not solve the equation" % (a, b))
+    return "a=%s,b=%s" % (fmt_num(a), fmt_num(b))
 
 
 def value_of_given(q):
@@ -173,26 +193,24 @@ def value_of_given(q):
 
 
 def with_conjugate(q):
-    """z from a linear equation in z and its conjugate w: with z = a + bi, both parts agree."""
-    left, right = q.grab(r"המספר המרוכב `z` מקיים `([^`=]+) = ([^`=]+)`, כאשר `w` הוא המספר הצמוד "
-                         r"ל-`z`\. מצאו את `z`\. " + A_PLUS_BI, marked=True)
-
-    def difference(a, b):
-        z = Gaussian(a, b)
-        return exact(left, z=z, w=z.conjugate()) - exact(right, z=z, w=z.conjugate())
-
-    origin = difference(0, 0)
-    along_a, along_b = difference(1, 0) - origin, difference(0, 1) - origin
-    if difference(2, 3) != origin + 2 * along_a + 3 * along_b:
-        raise CheckFailed("%s = %s is not linear in the parts of z" % (left, right))
-    det = along_a.re * along_b.im - along_b.re * along_a.im
-    if det == 0:
-        raise CheckFailed("%s = %s does not fix z" % (left, right))
-    a = (-origin.re * along_b.im + along_b.re * origin.im) / det
-    b = (-along_a.re * origin.im + origin.re * along_a.im) / det
-    if difference(a, b) != 0:
-        raise CheckFailed("z = %s + %si does not solve the equation" % (a, b))
-    return fmt_a_plus_bi(Gaussian(a, b))
+    """z·w + pz = c, w the conjugate of z and p real: with z = a + bi, the imaginary parts give
+    pb = Im c and the real parts a^2 + b^2 + pa = Re c, of whose solutions the text picks the
+    one with the sign it names."""
+    p, right, sign = q.grab(r"המספר המרוכב `z` מקיים `z·w \+ (\d+)z = ([^`=]+)`, כאשר `w` הוא המספר הצמוד "
+                            r"ל-`z`, וחלקו הממשי של `z` (חיובי|שלילי)\. מצאו את `z`\. " + A_PLUS_BI, marked=True)
+    c = exact(right)
+    if p == 0:
+        raise CheckFailed("z·w = c fixes only the modulus of z")
+    b = c.im / p
+    root = exact_sqrt(p * p - 4 * (b * b - c.re))
+    found = [Gaussian(a, b) for a in {(-p + root) / 2, (-p - root) / 2}
+             if (a > 0 if sign == "חיובי" else a < 0)]
+    if len(found) != 1:
+        raise CheckFailed("%d solutions have their real part %s" % (len(found), sign))
+    z = found[0]
+    if z * z.conjugate() + p * z != c:
+        raise CheckFailed("%s does not solve the equation" % z)
+    return fmt_a_plus_bi(z)
 
 
 def plus_modulus(q):
@@ -292,21 +310,51 @@ def quadratic_root(q):
     return fmt_a_plus_bi(chosen[0])
 
 
+def biquadratic_root(q):
+    """The one solution, both of whose parts are positive, of az^4 + bz^2 + c = 0: a quadratic
+    equation in u = z^2, each of whose solutions has two square roots."""
+    formula, = q.grab(r"פתרו בשדה המרוכבים את המשוואה `([^`]+)` כתבו את הפתרון שחלקו הממשי וחלקו המדומה "
+                      r"חיוביים, בצורה `a \+ bi`\.", marked=True)
+    left, right = formula.split("=")
+    p = lambda z: exact(left, z=Gaussian.of(z)) - exact(right, z=Gaussian.of(z))
+    c = p(0)
+    a = (p(2) - 4 * p(1) + 3 * c) * F(1, 12)
+    b = p(1) - a - c
+    # Eight points fix a polynomial of degree 7 or less: the formula is this one.
+    others = (Gaussian(2, 1), Gaussian(-3, 5), Gaussian(1, -2), Gaussian(-1, 0), Gaussian(0, 3))
+    if a == 0 or any(p(z) != a * z ** 4 + b * z ** 2 + c for z in others):
+        raise CheckFailed("%s is not an equation az^4 + bz^2 + c = 0" % formula)
+    s = complex_sqrt(b * b - 4 * a * c)
+    solutions = []
+    for u in ((-b + s) / (2 * a), (-b - s) / (2 * a)):
+        root = complex_sqrt(u)
+        solutions += [root, -root]
+    if any(p(z) != 0 for z in solutions):
+        raise CheckFailed("%s are not the solutions of %s" % (solutions, formula))
+    chosen = [z for z in solutions if z.re > 0 and z.im > 0]
+    if len(chosen) != 1:
+        raise CheckFailed("%d of the solutions %s have both parts positive" % (len(chosen), solutions))
+    return fmt_a_plus_bi(chosen[0])
+
+
 def real_coefficients(q):
-    """z^2 + bz + c = 0 with real b, c and a given root: the conjugate is the other root."""
-    equation_, root = q.grab(r"אחד הפתרונות של המשוואה `(z\^2 \+ bz \+ c = 0)`, שמקדמיה ממשיים, הוא `([^`]+)`\. "
-                             r"מצאו את `b` ואת `c`\. כתבו אותם בסדר הזה, מספרים בלבד, מופרדים בפסיק\.",
-                             marked=True)
+    """z^3 + bz^2 + cz + d = 0 with real b, c, d and a root that is not real: the conjugate is
+    a root too, the product of the three roots is -d, and b and c follow from the roots."""
+    equation_, root = q.grab(r"אחד הפתרונות של המשוואה `(z\^3 \+ bz\^2 \+ cz [+-] \d+ = -?\d+)`,? שמקדמיה "
+                             r"ממשיים, הוא `([^`]+)`\. מצאו את `b` ואת `c`\. כתבו את התשובה בצורה "
+                             r"`b = \.\.\., c = \.\.\.`$", marked=True)
+    left, right = equation_.split("=")
+    p = lambda z, b, c: exact(left, z=z, b=b, c=c) - exact(right, z=z, b=b, c=c)
     z1 = exact(root)
     if z1.im == 0:
-        raise CheckFailed("the root %s is real: the other root is not given" % root)
+        raise CheckFailed("the root %s is real: the other roots are not given" % root)
     z2 = z1.conjugate()
-    b, c = -(z1 + z2), z1 * z2
-    left = equation_.split("=")[0]
-    for z in (z1, z2):
-        if exact(left, z=z, b=b, c=c) != 0:
+    r = -p(Gaussian(0), 0, 0) / (z1 * z2)
+    b, c = -(z1 + z2 + r), z1 * z2 + r * (z1 + z2)
+    for z in (z1, z2, r):
+        if p(z, b, c) != 0:
             raise CheckFailed("%s is not a root with b = %s, c = %s" % (z, b, c))
-    return "%s,%s" % (fmt_num(b.re), fmt_num(c.re))
+    return "b=%s,c=%s" % (fmt_num(b.re), fmt_num(c.re))
 
 
 def roots_of(formula):
@@ -400,35 +448,39 @@ def partial_sum(q):
     return fmt_num(value)
 
 
-def n_of_sum(q):
-    left, right, target = q.grab(PROVEN_SUM + r"מצאו את `n` שעבורו הסכום שווה ל-(\d+)\. כתבו מספר בלבד\.",
-                                 marked=True)
-    sum_formula(left, right)
-    found = [n for n in range(1, 201) if value_at(right, n=n) == target]
-    if len(found) != 1:
-        raise CheckFailed("the sum is %s for n in %s" % (target, found))
-    return str(found[0])
-
-
-def step_in_form(q):
-    """The a and b of the form, whole, that the expression the step reaches is written in: it
-    must be the formula's right side at n = k + 1, and the step the formula at k plus the next
-    term."""
-    first, rest, right, step, form = q.grab(
-        r"בהוכחה באינדוקציה ש-`([^`]+)` `(\+ \.\.\. \+ [^`=]+) = ([^`]+)` מגיעים ל-`([^`]+)`, שאפשר "
-        r"לכתוב `([^`]+)`\. כתבו `a` ו-`b` בצורה `a=\.\.\.,b=\.\.\.`$", marked=True)
-    left = first + " " + rest
+def sum_of_multiples(q):
+    """A sum of the terms at n = d, 2d, 3d, ... of a proven sum, computed term by term."""
+    left, right, asked = q.grab(PROVEN_SUM + r"חשבו את `([^`]+)` כתבו מספר בלבד\.", marked=True)
     general = sum_formula(left, right)
-    ks = range(1, 21)
-    for k in ks:
-        if value_at(step, k=k) != value_at(right, n=k) + value_at(general, n=k + 1):
-            raise CheckFailed("%s is not the sum up to n = k + 1 at k = %d" % (step, k))
+    parts = asked.split(" + ... + ")
+    if len(parts) != 2:
+        raise CheckFailed("%r is not a sum `first terms + ... + last`" % asked)
+    firsts, last = [value_at(t) for t in parts[0].split(" + ")], value_at(parts[1])
+    steps = [d for d in range(1, 51)
+             if all(value_at(general, n=d * m) == v for m, v in enumerate(firsts, start=1))]
+    if len(steps) != 1:
+        raise CheckFailed("the first terms of %s are the sum's at every d-th n for d in %s" % (asked, steps))
+    d = steps[0]
+    ends = [m for m in range(len(firsts), 1001) if value_at(general, n=d * m) == last]
+    if len(ends) != 1:
+        raise CheckFailed("the last term of %s stands at n = %d·m for m in %s" % (asked, d, ends))
+    return fmt_num(sum(value_at(general, n=d * m) for m in range(1, ends[0] + 1)))
+
+
+def formula_constants(q):
+    """The whole a and b for which a sum formula holds for every n (checked for n = 1 ... 20):
+    exactly one pair may do."""
+    left, right = q.grab(PROVEN_SUM + r"מצאו את `a` ואת `b`\. כתבו אותם בצורה `a=\.\.\.,b=\.\.\.`$", marked=True)
+    general = series(left)
+    sums, total = [], 0
+    for n in range(1, 21):
+        total += value_at(general, n=n)
+        sums.append(total)
     found = [(a, b) for a in range(-20, 21) for b in range(-20, 21)
-             if all(value_at(form, k=k, a=a, b=b) == value_at(right, n=k + 1) for k in ks)]
+             if all(value_at(right, n=n, a=a, b=b) == sums[n - 1] for n in range(1, 21))]
     if len(found) != 1:
-        raise CheckFailed("%s is the right side at n = k + 1 for (a, b) in %s" % (form, found))
-    a, b = found[0]
-    return "a=%d,b=%d" % (a, b)
+        raise CheckFailed("%s = %s holds for (a, b) in %s" % (left, right, found))
+    return "a=%d,b=%d" % found[0]
 
 
 def step_remainder(q):
@@ -455,29 +507,35 @@ def step_remainder(q):
     return fmt_num(a)
 
 
-def smallest_n(q):
-    left, sign, right = q.grab(r"מצאו את המספר הטבעי `n` הקטן ביותר שעבורו `([^`<>]+) (<|>) ([^`<>]+)`\. החל ממנו "
-                               r"הטענה נכונה לכל `n`, וזאת מוכיחים באינדוקציה\. כתבו מספר בלבד\.", marked=True)
-    holds = [(value_at(left, n=n) > value_at(right, n=n)) == (sign == ">") for n in range(1, 301)]
-    if True not in holds:
-        raise CheckFailed("the claim holds for no n up to 300")
-    first = holds.index(True)
-    if not all(holds[first:]):
-        raise CheckFailed("the claim fails again after n = %d" % (first + 1))
-    return str(first + 1)
+def first_term_above(q):
+    """The first n at which a recursive sequence exceeds a bound, the sequence computed by its
+    rule and checked against the formula proven for it."""
+    first, rule, formula, bound = q.grab_all(
+        r"סדרה מוגדרת על ידי `a1 = (-?\d+)` וכלל הנסיגה `a\(n \+ 1\) = ([^`]+)`\. ידוע ש-`a\(n\) = ([^`]+)`\. "
+        r"מצאו את `n` הקטן ביותר שעבורו `a\(n\) > (-?\d+)`\. כתבו מספר בלבד\.", marked=True, numbers=False)[0]
+    if "a(n)" not in rule:
+        raise CheckFailed("the rule %r does not use a(n)" % rule)
+    a, bound = F(first), F(bound)
+    for n in range(1, 301):
+        if value_at(formula, n=n) != a:
+            raise CheckFailed("a(%d) = %s, not %s" % (n, a, formula))
+        if a > bound:
+            return str(n)
+        a = value_at(rule.replace("a(n)", "(%s)" % a), n=n)
+    raise CheckFailed("the sequence stays at most %s up to n = 300" % bound)
 
 
 SUBJECT_NAME = "מרוכבים ואינדוקציה"
 
 CHAPTERS = [
     ("פעולות במספרים מרוכבים",
-     [value_a_plus_bi, value_of_given, with_conjugate, plus_modulus, parameter_for_kind]),
+     [real_parameters, value_of_given, with_conjugate, plus_modulus, parameter_for_kind]),
     ("הצגה קוטבית ומשפט דה-מואבר",
      [polar_of_given, de_moivre_number, polar_of_expression, smallest_power, de_moivre_number]),
     ("משוואות במספרים מרוכבים",
-     [quadratic_root, real_coefficients, root_of_unity_value, quadratic_root, root_arguments]),
+     [quadratic_root, real_coefficients, root_of_unity_value, biquadratic_root, root_arguments]),
     ("אינדוקציה מתמטית",
-     [partial_sum, n_of_sum, step_in_form, step_remainder, smallest_n]),
+     [partial_sum, sum_of_multiples, formula_constants, step_remainder, first_term_above]),
 ]
 
 if __name__ == "__main__":
