@@ -1,6 +1,7 @@
 // The course tool's compiler: any bytes as a course source. It is read as TOML and built into
 // the binary course files; whatever it holds, the tool explains each problem with its place,
-// and a course built without errors has files of whole records.
+// and a course built without errors has files of whole records: a question bank of one to four
+// whole chapters for each subject it has, an empty one for each it has not.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,9 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (diagnostics.Errors() == 0) {
             if (files.menu_table.size() != kMenuTableBytes)
                 Broken("a course built without errors has no whole menu table");
-            for (const auto& bank : files.banks)
-                if (bank.empty() || bank.size() % kChapterBytes != 0 || bank.size() > 4 * kChapterBytes)
+            for (std::size_t s = 0; s < files.banks.size(); ++s) {
+                const auto& bank = files.banks[s];
+                const bool has_subject = s < course.subjects.size();
+                if (bank.empty() == has_subject || bank.size() % kChapterBytes != 0 || bank.size() > 4 * kChapterBytes)
                     Broken("a course built without errors has a question bank of no whole chapters");
+            }
         }
     } else if (diagnostics.Errors() == 0) {
         Broken("a course source was refused without an error");

@@ -35,8 +35,6 @@ constexpr double kPixelWidth = kScreenWidth / Framebuffer::kWidth;
 constexpr double kPixelHeight = 1.2 * kPixelWidth;
 constexpr double kScreenHeight = kPixelHeight * Framebuffer::kHeight;
 constexpr double kHeadingRuleY = 82;
-// The room at the right of the heading for the subject's title and the chapter's item.
-constexpr double kHeadingTextWidth = 320;
 constexpr double kGridTop = 94;
 constexpr double kLabelHeight = 13;
 constexpr double kStripGap = 3;
