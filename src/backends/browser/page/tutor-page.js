@@ -260,6 +260,11 @@
         try {
           FS.mount(IDBFS, {}, SAVE);
           if (await sync(true)) page.storage = 'kept';
+          const closed = page.storage === 'kept' ? closingSaveKept() : null;
+          if (closed) {  // a page closed before the database took its last save
+            writeFiles(closed);
+            if (await sync()) forgetClosingSave();
+          }
         } catch (err) {
           page.storage = 'failed';
         }
@@ -371,7 +376,58 @@
     if (!page.running || !Module || !Module._tutor_closing) return;
     if (Module._tutor_closing() === 0) return;
     showProgress();
-    if (page.storage === 'kept') sync().then(kept => { if (kept) page.saves++; });
+    if (page.storage !== 'kept') return;
+    keepUntilStored();
+    sync().then(kept => {
+      if (!kept) return;
+      page.saves++;
+      forgetClosingSave();
+    });
+  }
+
+  // The database takes the files in its own time, which a closed page may not have: what the
+  // closing save wrote is also kept in the page's synchronous storage until the database has it,
+  // and a start that finds it there puts it back.
+  const CLOSING_SAVE = 'tutor-closing-save';
+  function keepUntilStored() {
+    try {
+      const files = {};
+      for (const name of ['grades', 'grades-history.csv']) {
+        const path = page.folder + '/' + name;
+        let held;
+        try {
+          held = FS.readFile(path);
+        } catch (err) {
+          continue;  // not made yet
+        }
+        let text = '';
+        for (const byte of held) text += String.fromCharCode(byte);
+        files[path] = btoa(text);
+      }
+      localStorage.setItem(CLOSING_SAVE, JSON.stringify(files));
+    } catch (err) {
+      // no synchronous storage: the database alone
+    }
+  }
+  function forgetClosingSave() {
+    try {
+      localStorage.removeItem(CLOSING_SAVE);
+    } catch (err) {
+      // no synchronous storage
+    }
+  }
+  function closingSaveKept() {
+    try {
+      const files = JSON.parse(localStorage.getItem(CLOSING_SAVE) || 'null');
+      if (!files || typeof files !== 'object') return null;
+      const bytes = {};
+      for (const [path, text] of Object.entries(files))
+        if (typeof path === 'string' && path.startsWith(SAVE + '/') && typeof text === 'string')
+          bytes[path] = Uint8Array.from(atob(text), c => c.charCodeAt(0));
+      return bytes;
+    } catch (err) {
+      return null;
+    }
   }
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') keepOnLeaving(); });
   window.addEventListener('pagehide', keepOnLeaving);
