@@ -14,7 +14,7 @@ import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
 import {
-  COURSE_FILES, FRAME_HASH_SOURCE, courseFolder, frameHash, keyPresses, makeZip, runHeadless, scratchFolder, serve,
+  COURSE_FILES, courseFolder, frameHash, watchFrames, keyPresses, makeZip, runHeadless, scratchFolder, serve,
 } from './support.mjs';
 
 const SITE = path.resolve(process.env.TUTOR_WEB_SITE);
@@ -45,17 +45,7 @@ after(async () => {
 // A page of its own (a fresh storage), its frames watched, loaded and waiting for its first key.
 async function openPage(options = {}) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US', ...options });
-  await context.addInitScript({
-    content: `(() => {
-      const frameHash = ${FRAME_HASH_SOURCE};
-      window.drawnFrames = [];
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        put.apply(this, args);
-        window.drawnFrames.push(frameHash(this.getImageData(0, 0, 320, 200).data));
-      };
-    })();`,
-  });
+  await watchFrames(context);
   const page = await context.newPage();
   page.on('pageerror', err => console.error('page error:', err));
   await page.goto(server.url);

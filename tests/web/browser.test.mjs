@@ -16,7 +16,7 @@ import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
 import {
-  COURSE_FILES, FRAME_HASH_SOURCE, courseFolder, frameHash, gradesFile, keyPresses, makeZip, runHeadless,
+  COURSE_FILES, courseFolder, frameHash, gradesFile, keyPresses, makeZip, runHeadless, watchFrames,
   scratchFolder, serve,
 } from './support.mjs';
 
@@ -74,21 +74,6 @@ after(async () => {
   await browser?.close();
   await server?.close();
 });
-
-// Every frame the page draws, as it stands on the canvas once drawn.
-async function watchFrames(target) {
-  await target.addInitScript({
-    content: `(() => {
-      const frameHash = ${FRAME_HASH_SOURCE};
-      window.drawnFrames = [];
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        put.apply(this, args);
-        window.drawnFrames.push(frameHash(this.getImageData(0, 0, 320, 200).data));
-      };
-    })();`,
-  });
-}
 
 // A context of its own (a fresh storage), its frames watched, and a page in it.
 async function newTab(options = {}) {

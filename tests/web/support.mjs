@@ -136,6 +136,22 @@ export function frameHash(bytes) {
 }
 export const FRAME_HASH_SOURCE = frameHash.toString();
 
+// Every frame a page of the target (a context or a page) draws, as it stands on the canvas once
+// drawn, in window.drawnFrames.
+export async function watchFrames(target) {
+  await target.addInitScript({
+    content: `(() => {
+      const frameHash = ${FRAME_HASH_SOURCE};
+      window.drawnFrames = [];
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        put.apply(this, args);
+        window.drawnFrames.push(frameHash(this.getImageData(0, 0, 320, 200).data));
+      };
+    })();`,
+  });
+}
+
 // A key script as the keys a person presses: each {press | text, codes} with the number of key
 // codes it gives the program. Line breaks are ignored, as in the tutor's own key scripts.
 const NAMED = {
