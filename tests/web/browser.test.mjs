@@ -17,7 +17,7 @@ import { chromium } from 'playwright-core';
 
 import {
   COURSE_FILES, courseFolder, frameHash, gradesFile, keyPresses, makeZip, runHeadless, watchFrames,
-  scratchFolder, serve,
+  scratchFolder, serve, siteFiles,
 } from './support.mjs';
 
 const SITE = path.resolve(process.env.TUTOR_WEB_SITE);
@@ -758,8 +758,7 @@ test('after the first visit the page and its course start with no network; the p
       const worker = fs.readFileSync(path.join(SITE, 'service-worker.js'), 'utf8');
       assert.equal(kept.active, true);
       assert.deepEqual(kept.names, [/const CACHE = '([^']+)'/.exec(worker)[1]]);
-      assert.deepEqual(kept.files, fs.readdirSync(SITE)
-        .filter(name => name !== 'service-worker.js' && !name.endsWith('.gz')).sort());
+      assert.deepEqual(kept.files, siteFiles(SITE));
 
       const manifest = JSON.parse(fs.readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
       assert.equal(manifest.lang, 'he');
@@ -797,7 +796,7 @@ function cacheName(site) {
 
 // Writes the service worker of a site's folder as the build does; returns its cache's name.
 function writeServiceWorker(site) {
-  const names = fs.readdirSync(site).filter(name => name !== 'service-worker.js' && !name.endsWith('.gz')).join(',');
+  const names = siteFiles(site).join(',');
   const run = spawnSync('cmake', [`-DSITE=${site}`, `-DNAMES=${names}`,
     `-DTEMPLATE=${path.join(SOURCE, 'src/backends/browser/page/service-worker.js.in')}`,
     '-P', path.join(SOURCE, 'src/backends/browser/service_worker.cmake')], { encoding: 'utf8' });
@@ -807,7 +806,7 @@ function writeServiceWorker(site) {
 
 function copySite() {
   const copy = scratchFolder('site');
-  for (const name of fs.readdirSync(SITE)) fs.copyFileSync(path.join(SITE, name), path.join(copy, name));
+  fs.cpSync(SITE, copy, { recursive: true });
   return copy;
 }
 

@@ -18,7 +18,8 @@ export function scratchFolder(name) {
 // The site on 127.0.0.1, on a port of the system's choosing. Resolves to {url, close}.
 export function serve(root) {
   const types = {
-    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css',
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
+    '.css': 'text/css', '.toml': 'text/plain; charset=utf-8',
     '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
     '.webmanifest': 'application/manifest+json',
   };
@@ -46,6 +47,18 @@ export function serve(root) {
       close: () => new Promise(done => server.close(done)),
     }));
   });
+}
+
+// The files of a built site the service worker keeps, by their paths in it, sorted: all but the
+// worker itself and the gzip copies.
+export function siteFiles(site, folder = '') {
+  const names = [];
+  for (const entry of fs.readdirSync(path.join(site, folder), { withFileTypes: true })) {
+    const name = folder ? `${folder}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) names.push(...siteFiles(site, name));
+    else if (name !== 'service-worker.js' && !name.endsWith('.gz')) names.push(name);
+  }
+  return folder ? names : names.sort();
 }
 
 // A course folder of its own for a run: the ten files, and a grades file when one is given.
