@@ -100,9 +100,7 @@ int ScreenCode(char32_t c) {
     return tutor::Cp862FromUnicode(c);
 }
 
-std::u32string Reorder(const std::u32string& logical) {
-    return VisualOrder(logical, ParagraphDirection::kRightToLeft);
-}
+std::u32string Reorder(const std::u32string& logical) { return VisualOrder(logical, ParagraphDirection::kRightToLeft); }
 
 }  // namespace
 
