@@ -16,12 +16,13 @@ struct IndexedImage {
     std::vector<std::uint8_t> pixels;  // palette indices, a row after another
 };
 
+// (The numbers are the ones the browser's codec answers with.)
 enum class PngReading {
-    kRead,
-    kUnreadable,  // not a PNG, or a damaged one
-    kNotIndexed,  // a PNG without a palette: width and height are set
-    kTooWide,     // wider than `widest`: width and height are set, the pixels are not read
-    kNoMemory,
+    kRead = 0,
+    kUnreadable = 1,  // not a PNG, or a damaged one
+    kNotIndexed = 2,  // a PNG without a palette: width and height are set
+    kTooWide = 3,     // wider than `widest`: width and height are set, the pixels are not read
+    kNoMemory = 4,
 };
 
 PngReading ReadIndexedPng(std::string_view bytes, int widest, IndexedImage& image);

@@ -17,7 +17,8 @@ set(COURSETOOL_SHARED_SOURCES
   ${COURSETOOL_DIR}/zip_writer.cpp
   ${COURSETOOL_DIR}/bundled_pictures.cpp
   ${COURSETOOL_DIR}/preview.cpp
-  ${COURSETOOL_DIR}/reply_trial.cpp)
+  ${COURSETOOL_DIR}/reply_trial.cpp
+  ${COURSETOOL_DIR}/source_screens.cpp)
 
 # The sample course's pictures as a table in the tool (for the courses whose source names none),
 # written into OUTPUT.
