@@ -34,7 +34,11 @@ before(async () => {
 });
 
 function coursetool(...args) {
-  const run = spawnSync(COURSETOOL, args, { encoding: 'utf8' });
+  return coursetoolIn(undefined, ...args);
+}
+
+function coursetoolIn(cwd, ...args) {
+  const run = spawnSync(COURSETOOL, args, { cwd, encoding: 'utf8' });
   if (run.error) throw run.error;
   return run;
 }
@@ -83,6 +87,32 @@ test('a source that is not TOML, not UTF-8 or of 10 MB gives the check\'s messag
     assert.equal(engine.buildZip(new Uint8Array(bytes)).zip, null, name);
     assert.equal(engine.preview(new Uint8Array(bytes), 'title').pixels, null, name);
   }
+});
+
+test('a picture that is damaged, not indexed, too wide or of more colours is the check\'s error, as natively', async () => {
+  const { encode } = await import(pathToFileURL(path.join(SITE, 'studio-lib/fast-png/index.js')).href);
+  const palette = [[0, 0, 0], [85, 255, 85], [255, 85, 85], [255, 255, 85], [9, 9, 9], [8, 8, 8]];
+  const indexed = (width, height, colour) => encode({ width, height, depth: 8, channels: 1, palette,
+    data: new Uint8Array(width * height).fill(colour) });
+  const pictures = [
+    ['damaged', Buffer.concat([Buffer.from(indexed(4, 4, 1)).subarray(0, 40), Buffer.alloc(20, 7)])],
+    ['truecolour', encode({ width: 4, height: 4, depth: 8, channels: 3, data: new Uint8Array(48) })],
+    ['too wide', indexed(199, 2, 1)],
+    ['colour 5', indexed(4, 4, 5)],
+    ['right', indexed(198, 3, 2)],
+  ];
+  const dir = scratchFolder('studio-pictures');
+  const source = fs.readFileSync(COURSES[0], 'utf8') + '\n[pictures]\nwolf = "picture.png"\n';
+  fs.writeFileSync(path.join(dir, 'course.toml'), source);
+  for (const [what, bytes] of pictures) {
+    fs.writeFileSync(path.join(dir, 'picture.png'), bytes);
+    engine.putFile('picture.png', bytes);
+    // (The source checked in its own folder, as the studio reads it.)
+    const native = coursetoolIn(dir, 'check', 'course.toml');
+    assert.equal(checkLines('course.toml', engine.check(source)), native.stderr, what);
+  }
+  engine.putFile('picture.png', null);
+  assert.equal(engine.check(source).messages.length, 1, 'a picture taken away is missing');
 });
 
 test('every kind of screen of both bundled courses is coursetool preview\'s, pixel for pixel', () => {

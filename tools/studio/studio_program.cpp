@@ -1,7 +1,9 @@
 // The teachers' studio's program: the course tool compiled for the browser, its commands called
 // from the page (studio-engine.js) as C functions. The course's files live in the program's
 // memory file system: the source as /studio/course/course.toml, the files beside it (its
-// pictures) where its paths name them, the built course in /studio/built.
+// pictures) where its paths name them, the built course in /studio/built. The source is read from
+// its own folder, so that a message names a picture as the teacher's folder has it
+// ("./pictures/title.png").
 //
 // The source is read and built again only when it or a file beside it changed since the last
 // call; every command after that starts from the same build. Answers are JSON texts, good until
@@ -32,7 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kSourcePath[] = "/studio/course/course.toml";
+constexpr char kCourseFolder[] = "/studio/course";
+constexpr char kSourceName[] = "course.toml";
 constexpr char kBuiltDir[] = "/studio/built";
 constexpr char kDumpFrom[] = "/studio/dump-from";
 constexpr char kDumpTo[] = "/studio/dump-to/course.toml";
@@ -106,15 +109,16 @@ const Build& BuildOf(const char* source, int size) {
     g_build = Build{};
     g_build.source = bytes;
     g_build.valid = true;
-    if (!ReplaceFile(kSourcePath, bytes)) {
-        g_build.diagnostics.file = kSourcePath;
+    std::error_code ec;
+    if (!ReplaceFile(std::string(kCourseFolder) + "/" + kSourceName, bytes) || !fs::exists(kCourseFolder, ec)) {
+        g_build.diagnostics.file = kSourceName;
         g_build.diagnostics.Error(Place{}, "the studio cannot keep the course source in its memory");
         return g_build;
     }
-    g_build.read = ReadCourse(kSourcePath, g_build.course, g_build.diagnostics);
+    fs::current_path(kCourseFolder, ec);
+    g_build.read = ReadCourse(kSourceName, g_build.course, g_build.diagnostics);
     if (g_build.read) g_build.files = BuildCourse(g_build.course, g_build.diagnostics);
     if (g_build.read && g_build.diagnostics.Errors() == 0) {
-        std::error_code ec;
         fs::remove_all(kBuiltDir, ec);
         std::string problem;
         g_build.built = WriteCourseFiles(g_build.files, kBuiltDir, problem);
@@ -159,7 +163,7 @@ using namespace coursetool;
 extern "C" EMSCRIPTEN_KEEPALIVE void studio_files_changed() { g_build = Build{}; }
 
 // The folder the source stands in, where the files beside it go.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* studio_course_folder() { return "/studio/course"; }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* studio_course_folder() { return kCourseFolder; }
 
 // { messages: [{ line, column, error, text, at? }], summary, info }: what `coursetool check`
 // says of the source.
