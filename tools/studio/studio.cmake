@@ -60,7 +60,7 @@ if(NOT EXISTS ${studio_modules}/bidi-js/package.json OR NOT EXISTS ${studio_modu
   message(FATAL_ERROR "The studio's libraries are not installed: run npm ci in ${studio_page} (scripts/build-web does)")
 endif()
 set(studio_library_files
-  bidi-js/dist/bidi.mjs=bidi-js/bidi.mjs bidi-js/LICENSE.txt=bidi-js/LICENSE.txt
+  bidi-js/dist/bidi.mjs=bidi-js/bidi.js bidi-js/LICENSE.txt=bidi-js/LICENSE.txt
   fflate/esm/browser.js=fflate/browser.js fflate/LICENSE=fflate/LICENSE
   iobuffer/LICENSE=iobuffer/LICENSE fast-png/LICENSE=fast-png/LICENSE)
 foreach(studio_package_folder fast-png/lib fast-png/lib/helpers iobuffer/lib)

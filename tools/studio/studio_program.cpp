@@ -272,7 +272,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* studio_dump_folder() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* studio_dump(const char* origin) {
     return Guarded([&] {
         std::string toml, problem;
-        if (!DumpCourse(kDumpFrom, toml, problem, kDumpTo, Words(origin)))
+        // Read in its folder, so that a problem names the file alone ("./f_tab.dat").
+        std::error_code ec;
+        fs::current_path(kDumpFrom, ec);
+        if (!DumpCourse(".", toml, problem, kDumpTo, Words(origin)))
             return "{\"source\":null,\"error\":" + Json(problem) + "}";
         return "{\"source\":" + Json(toml) + ",\"pictures\":" + Json(FolderOf(kDumpTo) + "/" + kDumpedPicturesFolder) +
                ",\"error\":\"\"}";

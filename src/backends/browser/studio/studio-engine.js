@@ -10,7 +10,7 @@
 //
 // Every call after the opening is synchronous, and none throws: what goes wrong is said in the
 // answer (a message, an error text).
-import bidiFactory from './studio-lib/bidi-js/bidi.mjs';
+import bidiFactory from './studio-lib/bidi-js/bidi.js';
 import { decode as decodePng, encode as encodePng } from './studio-lib/fast-png/index.js';
 
 const kWidth = 320;
