@@ -226,11 +226,18 @@ const HARD_CASES = [
 ];
 
 test('bidi-js and FriBidi give the same visual order of every line of both bundled sources and the hard cases', () => {
+  const dir = scratchFolder('studio-order');
   ordered.length = 0;
-  // (Sources the engine has not built yet: a build it keeps orders nothing again.)
-  for (const file of COURSES) engine.check(fs.readFileSync(file, 'utf8') + '\n# ordered again\n');
+  // Each line as the layout orders it (sources the engine has not built yet: a build it keeps
+  // orders nothing again), and as the dump reads the built lines back.
+  for (const file of COURSES) {
+    engine.check(fs.readFileSync(file, 'utf8') + '\n# ordered again\n');
+    assert.equal(coursetool('build', file, '-o', dir).status, 0);
+    const files = Object.fromEntries(fs.readdirSync(dir).map(name => [name, fs.readFileSync(path.join(dir, name))]));
+    assert.equal(engine.dump(files).error, '');
+  }
   engine.check(sourceOfTexts(HARD_CASES));
-  assert.ok(ordered.length > 2000, `${ordered.length} lines ordered`);
+  assert.ok(ordered.length > 4000, `${ordered.length} lines ordered`);
   const input = ordered.map(([rtl, codes]) => `${rtl ? 'R' : 'A'} ${codes.map(c => c.toString(16)).join(' ')}`).join('\n') + '\n';
   const native = spawnSync(VISUAL_ORDER_LINES, [], { input, encoding: 'utf8', maxBuffer: 64 << 20 });
   assert.equal(native.status, 0, native.stderr);
