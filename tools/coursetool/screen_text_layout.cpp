@@ -1,12 +1,11 @@
 #include "screen_text_layout.h"
 
-#include <fribidi.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "screen/code_page_862.h"
+#include "visual_order.h"
 
 namespace coursetool {
 namespace {
@@ -101,14 +100,7 @@ int ScreenCode(char32_t c) {
     return tutor::Cp862FromUnicode(c);
 }
 
-std::u32string Reorder(const std::u32string& logical) {
-    if (logical.empty()) return logical;
-    std::vector<FriBidiChar> in(logical.begin(), logical.end());
-    std::vector<FriBidiChar> out(in.size() + 1);
-    FriBidiParType base = FRIBIDI_PAR_RTL;
-    fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base, out.data(), nullptr, nullptr, nullptr);
-    return std::u32string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(in.size()));
-}
+std::u32string Reorder(const std::u32string& logical) { return VisualOrder(logical, ParagraphDirection::kRightToLeft); }
 
 }  // namespace
 
