@@ -219,12 +219,13 @@ const editor = CodeMirror.fromTextArea($('source'), {
   gutters: ['check-marks', 'CodeMirror-linenumbers'],
   direction: 'ltr',          // the keys are Latin; each Hebrew text stands right to left in its line
   rtlMoveVisually: false,    // the arrows move through a text in the order it is typed
-  inputStyle: 'contenteditable',
   screenReaderLabel: t('editorLabel'),
   indentUnit: 2,
   extraKeys: { Tab: false, 'Shift-Tab': false },  // Tab moves on through the page
 });
 studio.editor = editor;
+// The editor's scrolled view is a stop of the Tab order of its own, so that it scrolls by the keyboard too.
+editor.getScrollerElement().tabIndex = 0;
 
 let engine = null;
 let loading = false;  // a source being put in the editor is not a change typed
@@ -283,7 +284,7 @@ function showCheck(result) {
         item.append(go, ' ');
       }
       const words = document.createElement('span');
-      words.textContent = message.text;
+      words.textContent = message.at ? `${message.at}: ${message.text}` : message.text;
       words.dir = 'auto';
       item.append(words);
       list.append(item);
@@ -299,6 +300,7 @@ function check() {
   if (!engine || !current) return;
   showCheck(engine.check(current.source));
   showScreens();
+  studio.checked = current.source;
 }
 const checkSoon = debounced(check, CHECK_DELAY);
 
@@ -313,9 +315,11 @@ const questionOf = words => /^(?:question|correction|hint) (\d+\.\d+\.\d+)$/.exe
 
 function drawScreen(words) {
   if (!engine || !current || !words) return;
+  // A source with errors draws nothing: the last screen drawn stays, with why beside it.
   const drawn = engine.preview(current.source, words, $('wrong-reply').value || '?');
   if (drawn.pixels) preview.putImageData(new ImageData(new Uint8ClampedArray(drawn.pixels), WIDTH, HEIGHT), 0, 0);
   studio.shown = words;
+  studio.drawn = current.source;
   studio.previewError = drawn.error || '';
   const name = StudioTexts.screenName(language, words);
   speak($('preview-name'), 'previewOf', { screen: drawn.error ? `${name}: ${drawn.error}` : name });
@@ -380,9 +384,9 @@ $('try').addEventListener('submit', event => {
     return;
   }
   const tried = engine.tryReply(current.source, tryQuestion, $('try-reply').value);
-  speak($('try-verdict'), tried.accepted ? 'accepted' : 'refused');
+  speak($('try-verdict'), tried.error ? '' : tried.accepted ? 'accepted' : 'refused');
   $('try-verdict').className = tried.accepted ? 'taken' : 'refused';
-  $('try-text').textContent = tried.text;
+  $('try-text').textContent = tried.error || tried.text;
 });
 
 // ---------------------------------------------------------------------------------------------
@@ -501,11 +505,14 @@ async function openSource(files, inFolder) {
     tooLarge(large, SOURCE_LIMIT, large === file ? 'aSource' : 'aCourse');
     return;
   }
+  // A file that is not UTF-8 is not opened: the check's own message says where and what to do.
+  const bytes = new Uint8Array(await file.arrayBuffer());
   let source;
   try {
-    source = new TextDecoder('utf-8', { fatal: true }).decode(await file.arrayBuffer());
+    source = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
   } catch (err) {
-    note('notUtf8', { name: file.name });
+    const [first] = engine.check(bytes).messages;
+    note('notOpened', { name: file.name, why: first ? first.text : t('notUtf8', { name: file.name }) });
     return;
   }
   const folder = inFolder ? (file.webkitRelativePath || '').replace(/[^/]*$/, '') : '';
@@ -550,7 +557,7 @@ async function openBuilt(files) {
     for (const entry of entries) given[entry.name.split('/').pop()] = entry.bytes;
     name = name || file.name.replace(/\.zip$/i, '');
   }
-  const dumped = engine.dump(given);
+  const dumped = engine.dump(given, name || undefined);
   if (typeof dumped.source !== 'string') {
     note('dumpFailed', { error: dumped.error });
     return;
@@ -816,6 +823,20 @@ $('language').addEventListener('click', () => {
   applyLanguage();
 });
 
+// Kept for use without the network, by the site's one service worker (the pupils' page's); a new
+// version of the site takes over at once, and serves this page from its next load.
+function keepOffline() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  const takeOver = worker => { if (worker) worker.postMessage('take-over'); };
+  navigator.serviceWorker.register('service-worker.js').then(registration => {
+    takeOver(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => { if (worker.state === 'installed') takeOver(worker); });
+    });
+  }).catch(err => console.warn('no service worker:', err));
+}
+
 let engineError = '';
 async function loadEngine() {
   try {
@@ -860,6 +881,7 @@ async function start() {
   if (!engine) {
     if (!record) showCourse({ name: await freeName(t('newName')), source: '', pictures: {} });
     await showCourseList();
+    keepOffline();
     return;
   }
   if (record) {
@@ -872,6 +894,7 @@ async function start() {
     if (keptNote) $('note').textContent = keptNote;
   }
   studio.ready = true;
+  keepOffline();
 }
 
 applyLanguage();
