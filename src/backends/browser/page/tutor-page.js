@@ -815,6 +815,7 @@
   }
 
   window.tutorPage = page;
+  if (IN_STUDIO) $('to-studio').hidden = true;  // the studio stands around the page already
   applyLanguage();
   setState('loading');
   startTutor();

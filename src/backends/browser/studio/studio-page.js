@@ -271,6 +271,7 @@ function showCheck(result) {
         widget.className = `check-message ${kind}`;
         widget.textContent = message.text;
         widget.dir = 'auto';
+        widget.lang = 'en';  // the course tool's words
         marks.push(editor.addLineWidget(at, widget, { coverGutter: false, noHScroll: true }));
         const go = document.createElement('button');
         go.type = 'button';
