@@ -266,6 +266,31 @@ test('the source is kept as typed across a reload and a closed tab, by name; bad
       assert.match(await again.textContent('#note'), said);
       assert.equal(await again.evaluate(() => studioPage.course), name);
     }
+    // A source from the computer with its picture, and a built course: each a course of its own,
+    // the first built as natively, the second turned back into a source.
+    const fiveUnit = path.join(SOURCE, 'course/five-unit-course.toml');
+    await again.setInputFiles('#source-files', [fiveUnit, path.join(SOURCE, 'course/five-unit-pictures/forward1.png')]);
+    await again.waitForFunction(() => studioPage.course === 'five-unit-course', null, WAIT);
+    await checked(again);
+    const download = again.waitForEvent('download', WAIT);
+    await again.click('#download-zip');
+    const dir = scratchFolder('studio-opened');
+    assert.equal(spawnSync(COURSETOOL, ['build', fiveUnit, '--zip', path.join(dir, 'course.zip')]).status, 0);
+    assert.ok(Buffer.compare(fs.readFileSync(await (await download).path()), fs.readFileSync(path.join(dir, 'course.zip'))) === 0,
+      'the zip of the source opened with its picture is the native build\'s');
+    await again.setInputFiles('#built-files', { name: 'term.zip', mimeType: 'application/zip', buffer: fs.readFileSync(path.join(dir, 'course.zip')) });
+    await again.waitForFunction(() => studioPage.course === 'term', null, WAIT);
+    await checked(again);
+    assert.match(await again.textContent('#summary'), /^0 errors/);
+    assert.ok(await again.evaluate(() => document.querySelectorAll('#screen-list option').length) > 100);
+    for (const opened of ['five-unit-course', 'term']) {
+      await again.selectOption('#course-list', opened);
+      await again.waitForFunction(wanted => studioPage.course === wanted, opened, WAIT);
+      await again.click('#delete');
+      await again.click('#confirm-yes');
+      await again.waitForFunction(gone => studioPage.course !== gone, opened, WAIT);
+    }
+
     await again.setInputFiles('#source-files', { name: 'notes.toml', mimeType: 'text/plain', buffer: Buffer.from('this is = = not toml\n') });
     await again.waitForFunction(() => studioPage.course === 'notes', null, WAIT);
     await checked(again);
