@@ -811,6 +811,7 @@ function applyLanguage() {
   TutorTexts.applyTexts(document, language, StudioTexts.tables);
   for (const [element, { key, values }] of spoken) speak(element, key, values);
   editor.setOption('screenReaderLabel', t('editorLabel'));
+  editor.setOption('phrases', StudioTexts.tables[language].editorPhrases);
   screensShown = '';
   if (engine && current) {
     showScreens();

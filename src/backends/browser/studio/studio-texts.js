@@ -95,10 +95,19 @@ const StudioTexts = (() => {
     answerKey: 'מפתח התשובות',
     proofMaking: 'מכין את דף ההגהה…',
 
+    // The editor's search and its other boxes, in the editor's own phrases.
+    editorPhrases: {
+      'Search:': 'חיפוש:', '(Use /re/ syntax for regexp search)': '(ביטוי רגולרי בין קווים נטויים: /ביטוי/)',
+      'Replace:': 'החלפה:', 'Replace all:': 'החלפת הכול:', 'With:': 'ב:', 'Replace with:': 'להחליף ב:',
+      'Replace?': 'להחליף?', Yes: 'כן', No: 'לא', All: 'הכול', Stop: 'עצירה',
+      'Jump to line:': 'מעבר לשורה:', '(Use line:column or scroll% syntax)': '(שורה:עמודה, או אחוז של גלילה%)',
+    },
+
     helpTitle: 'עזרה: הסטודיו',
     help: [
       'המקור נשמר בדפדפן הזה תוך כדי הקלדה, כל קורס בשמו. הבדיקה מסמנת כל בעיה בשורה שלה, ' +
-        'במילים של <span dir="ltr">coursetool check</span>, ושורת הסיכום עומדת מעליה.',
+        'במילים של <span dir="ltr">coursetool check</span>, ושורת הסיכום עומדת מתחת לעורך. ' +
+        '<kbd>Ctrl+F</kbd> מחפש בעורך, <kbd>Alt+G</kbd> עובר לשורה, ו-<kbd>Tab</kbd> יוצא מהעורך לשאר הדף.',
       'המסך שליד העורך הוא המסך של השורה שהסמן בה: שאלה, התיקון שלה (אחרי התשובה השגויה שבתיבה), ' +
         'הרמז, התפריטים, ההקדמה והדוחות — כפי שהמורה מצייר אותם. הקורס הבנוי שמורידים הוא הקורס ' +
         'שדף התלמידים טוען ב"טעינת קורס אחר…".',
@@ -195,10 +204,13 @@ const StudioTexts = (() => {
     answerKey: 'The answer key',
     proofMaking: 'Making the proof sheet…',
 
+    editorPhrases: {},
+
     helpTitle: 'Help: the studio',
     help: [
       'The source is kept in this browser as it is typed, each course under its name. The check marks each ' +
-        'problem at its line, in the words of coursetool check, with its summary line above.',
+        'problem at its line, in the words of coursetool check, with its summary line under the editor. ' +
+        '<kbd>Ctrl+F</kbd> searches the editor, <kbd>Alt+G</kbd> goes to a line, and <kbd>Tab</kbd> leaves the editor for the page.',
       'The screen beside the editor is the screen of the line the cursor is in: a question, its correction ' +
         '(after the wrong reply in the box), its hint, the menus, the introduction and the reports — as the ' +
         'tutor draws them. The built course downloaded is what the pupils\' page takes with "Load another course…".',
