@@ -315,6 +315,22 @@ test('the source is kept as typed across a reload and a closed tab, by name; bad
     await again.click('#confirm-yes');
     await again.waitForFunction(wanted => studioPage.course === wanted, name, WAIT);
     assert.deepEqual(await keptSources(again), { [name]: source });
+
+    // A kept course that cannot be read is left as it is: the page says so and begins another.
+    await again.evaluate(() => new Promise(resolve => {
+      const request = indexedDB.open('tutor-studio');
+      request.onsuccess = () => {
+        const write = request.result.transaction('courses', 'readwrite');
+        write.objectStore('courses').put({ name: 'damaged', source: 42 });
+        write.oncomplete = () => { localStorage.setItem('tutor-studio-course', 'damaged'); resolve(); };
+      };
+    }));
+    await loaded(again, () => again.reload());
+    assert.match(await again.textContent('#note'), /The course "damaged" could not be read from the storage/);
+    assert.equal(await again.evaluate(() => studioPage.course), name);
+    const kept = await keptSources(again);
+    assert.equal(kept.damaged, 42);
+    assert.equal(kept[name], source);
   } finally {
     await context.close();
   }
@@ -364,7 +380,11 @@ test('the studio opens without the network after the first visit, and axe-core f
         await page.click('#open-bundled');
         await page.waitForFunction(() => studioPage.course === 'five-unit-course', null, WAIT);
         const at = await page.evaluate(() => studioPage.editor.getValue().split('\n').findIndex(l => l.startsWith('text = ')));
-        await page.evaluate(l => { studioPage.editor.setCursor({ line: l, ch: 12 }); studioPage.editor.scrollIntoView({ line: l - 4, ch: 0 }); }, at);
+        await page.evaluate(l => {
+          studioPage.editor.focus();
+          studioPage.editor.setCursor({ line: l + 1, ch: 8 });
+          studioPage.editor.scrollIntoView(null, 220);
+        }, at);
         await page.waitForFunction(() => /^question/.test(studioPage.shown), null, WAIT);
         fs.mkdirSync(SCREENSHOTS, { recursive: true });
         await page.screenshot({ path: path.join(SCREENSHOTS, `studio-${locale.slice(0, 2)}.png`) });

@@ -174,7 +174,8 @@ async function saveCourse() {
     const closing = JSON.parse(readLocally(CLOSING_SAVE) || 'null');
     if (closing && closing.name === record.name && closing.source === record.source) keepLocally(CLOSING_SAVE, null);
   } catch (err) {
-    speak($('saved-state'), 'storageFailed', { error: err.message || err });
+    speak($('saved-state'));
+    note('storageFailed', { error: err.message || err });
   }
 }
 const saveSoon = debounced(saveCourse, SAVE_DELAY);
@@ -277,6 +278,7 @@ function showCheck(result) {
         go.type = 'button';
         go.className = 'place';
         go.textContent = t('lineOf', { line: message.column ? `${message.line}:${message.column}` : message.line });
+        go.lang = language;
         go.addEventListener('click', () => {
           editor.focus();
           editor.setCursor({ line: at, ch: Math.max(0, (message.column || 1) - 1) });
@@ -446,12 +448,13 @@ async function freeName(wished) {
 }
 
 // Opens a new course: the one being edited is saved first, the new one saved at once.
-async function openCourse(name, source, pictures = {}) {
+async function openCourse(name, source, pictures = {}, quiet = false) {
   if (saveSoon.pending()) saveSoon.now();
   const record = { name: await freeName(name), source, pictures };
   showCourse(record);
   await saveCourse();
   await showCourseList();
+  if (quiet) return;
   note('opened', { name: record.name });
   editor.focus();
 }
@@ -480,10 +483,10 @@ function engineNeeded() {
 }
 
 // A new course: the template's source and its picture.
-function newCourse() {
+function newCourse(quiet = false) {
   for (const path of Object.keys(engine.files())) engine.putFile(path, null);
   const source = engine.template();
-  return openCourse(t('newName'), source, engine.files());
+  return openCourse(t('newName'), source, engine.files(), quiet);
 }
 $('new-course').addEventListener('click', () => {
   if (engineNeeded()) newCourse();
@@ -860,18 +863,20 @@ async function start() {
   await showBundled();
   database = await openDatabase();
   studio.storage = database ? 'kept' : 'none';
-  if (!database) speak($('saved-state'), 'noStorage');
+  if (!database) note('noStorage');
   let record = null;
   if (database) {
     await putBackClosingSave().catch(() => {});
-    const names = await courseNames().catch(() => []);
+    // The course last edited first, then the others, until one reads whole.
+    const names = (await courseNames().catch(() => [])).sort((a, b) => a.localeCompare(b));
     const wished = readLocally(CURRENT);
-    const name = names.includes(wished) ? wished : names.sort((a, b) => a.localeCompare(b))[0];
-    if (name !== undefined) {
+    if (names.includes(wished)) names.unshift(...names.splice(names.indexOf(wished), 1));
+    for (const name of names) {
       try {
         record = wholeRecord(await readCourse(name), name);
+        break;
       } catch (err) {
-        note('readFailed', { name, error: err.message || err });
+        if (!$('note').textContent) note('readFailed', { name, error: err.message || err });
       }
     }
   }
@@ -891,9 +896,7 @@ async function start() {
     check();
     showScreenHere();
   } else {
-    const keptNote = $('note').textContent;
-    await newCourse();
-    if (keptNote) $('note').textContent = keptNote;
+    await newCourse(true);  // what the start found to say stays said
   }
   studio.ready = true;
   keepOffline();
