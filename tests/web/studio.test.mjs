@@ -135,6 +135,13 @@ test('a new course from the template: a Hebrew question typed, its check message
     source = await page.evaluate(() => studioPage.editor.getValue());
     assert.equal(await page.textContent('#summary'), nativeCheck(source, pictures).summary);
     assert.deepEqual(await marksAt(page, line), { texts: [], marked: false });
+    // The Hebrew reads right to left as typed: each letter stands left of the one before it.
+    const lefts = await page.evaluate(at => {
+      const text = studioPage.editor.getLine(at);
+      const first = text.indexOf('כ');
+      return [0, 1, 2].map(i => studioPage.editor.charCoords({ line: at, ch: first + i }, 'local').left);
+    }, line);
+    assert.ok(lefts[0] > lefts[1] && lefts[1] > lefts[2], `the letters stand at ${lefts}`);
     assert.equal(await page.evaluate(() => studioPage.shown), 'question 1.1.1');
     const drawn = coursetool(source, pictures, 'preview', 'question', '1.1.1', '-o', 'question.png');
     assert.equal(drawn.status, 0, drawn.stderr);
