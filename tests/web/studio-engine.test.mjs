@@ -78,6 +78,7 @@ test('a source that is not TOML, not UTF-8 or of 10 MB gives the check\'s messag
     ['not-utf8.toml', Buffer.from([0x74, 0x69, 0x74, 0x6c, 0x65, 0x20, 0x3d, 0x20, 0x22, 0xe0, 0xf9, 0x22, 0x0a])],
     ['empty.toml', Buffer.alloc(0)],
     ['huge.toml', Buffer.from('# ' + 'x'.repeat(10 * 1024 * 1024) + '\ntitle = "a"\n')],
+    ['huge-line.toml', Buffer.from('title = "' + 'אב `x+1` '.repeat(1024 * 1024) + '"\nleave = "סיום"\n')],
   ];
   for (const [name, bytes] of cases) {
     fs.writeFileSync(path.join(dir, name), bytes);
