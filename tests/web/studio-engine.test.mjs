@@ -88,6 +88,15 @@ test('a source that is not TOML, not UTF-8 or of 10 MB gives the check\'s messag
     assert.equal(engine.buildZip(new Uint8Array(bytes)).zip, null, name);
     assert.equal(engine.preview(new Uint8Array(bytes), 'title').pixels, null, name);
   }
+  // Whatever the page hands over.
+  for (const odd of [undefined, null, 42, {}]) {
+    assert.ok(engine.check(odd).messages.some(m => m.error));
+    assert.notEqual(engine.preview(odd, odd, odd).error, '');
+    assert.notEqual(engine.tryReply(odd, odd, odd).error, '');
+    assert.equal(engine.buildZip(odd).zip, null);
+    assert.notEqual(engine.dump(odd).error, '');
+    assert.notEqual(engine.putFile(odd, odd), '');
+  }
 });
 
 test('a picture that is damaged, not indexed, too wide or of more colours is the check\'s error, as natively', async () => {

@@ -18,6 +18,7 @@ const kHeight = 200;
 const kZipPath = '/studio/out/course.zip';
 const kTemplate = '/studio-template/course.toml';
 const kTemplatePicture = 'title.png';
+const kNoSource = Symbol('no source');
 
 const bidi = bidiFactory();
 
@@ -167,7 +168,8 @@ class StudioEngine {
     return [this.#source.at, this.#source.size];
   }
 
-  // A C string for the call, freed after it.
+  // Calls the program's function `name` with the source (unless kNoSource), the strings (as C
+  // strings, freed after the call) and the numbers; its answer is JSON, made a result by `read`.
   #call(name, source, strings, more, read) {
     if (this.#broken) throw new Error(this.#broken);
     const p = this.#program;
@@ -178,7 +180,7 @@ class StudioEngine {
       return at;
     });
     try {
-      const args = source === undefined ? [] : this.#sourceArgs(source);
+      const args = source === kNoSource ? [] : this.#sourceArgs(source ?? '');
       const answer = p.UTF8ToString(p[`_${name}`](...args, ...pointers, ...more));
       const value = JSON.parse(answer);
       if (value && value.failed) throw new Error(value.failed);
@@ -267,7 +269,7 @@ class StudioEngine {
         if (!base || base === '.' || base === '..') continue;
         this.#FS.writeFile(`${folder}/${base}`, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
       }
-      return this.#call('studio_dump', undefined, [String(origin)], [], (value) => {
+      return this.#call('studio_dump', kNoSource, [String(origin)], [], (value) => {
         const pictures = {};
         if (value.source !== null) {
           let names = [];
