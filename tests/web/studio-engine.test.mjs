@@ -95,7 +95,9 @@ test('a source that is not TOML, not UTF-8 or of 10 MB gives the check\'s messag
     assert.notEqual(engine.tryReply(odd, odd, odd).error, '');
     assert.equal(engine.buildZip(odd).zip, null);
     assert.notEqual(engine.dump(odd).error, '');
-    assert.notEqual(engine.putFile(odd, odd), '');
+  }
+  for (const path of [undefined, null, '', '/etc/passwd', '../../../outside.png']) {
+    assert.notEqual(engine.putFile(path, new Uint8Array(1)), '', String(path));
   }
 });
 
