@@ -201,6 +201,16 @@ test('a reply tried is judged in coursetool try\'s words', () => {
   }
 });
 
+test('the ten files built for the pupils\' engine are coursetool build\'s', () => {
+  const dir = scratchFolder('studio-files');
+  const file = COURSES[0];
+  assert.equal(coursetool('build', file, '-o', dir).status, 0);
+  const built = engine.buildFiles(fs.readFileSync(file, 'utf8'));
+  assert.deepEqual(Object.keys(built.files).sort(), fs.readdirSync(dir).sort());
+  for (const name of fs.readdirSync(dir)) assert.deepEqual(Buffer.from(built.files[name]), fs.readFileSync(path.join(dir, name)), name);
+  assert.equal(engine.buildFiles('title = ').files, null);
+});
+
 test('a built course is dumped back to coursetool dump\'s source and pictures', () => {
   const dir = scratchFolder('studio-dump');
   const file = COURSES[1];

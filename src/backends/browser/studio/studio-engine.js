@@ -257,6 +257,25 @@ class StudioEngine {
     }
   }
 
+  // The ten files the source builds, { files: { "f_tab.dat": bytes, … } | null, summary, messages }
+  // (null when the source has errors): what the pupils' engine plays.
+  buildFiles(source) {
+    try {
+      return this.#call('studio_build_files', source, [], [], (value) => {
+        let files = null;
+        if (value.folder !== null) {
+          files = {};
+          for (const name of this.#FS.readdir(value.folder)) {
+            if (name !== '.' && name !== '..') files[name] = this.#FS.readFile(`${value.folder}/${name}`);
+          }
+        }
+        return { files, summary: value.summary, messages: value.messages };
+      });
+    } catch (error) {
+      return { files: null, summary: '1 error, 0 warnings', messages: [{ line: 0, column: 0, error: true, text: String(error.message ?? error) }] };
+    }
+  }
+
   // files: { NAME: bytes } of the course's ten files (names in any case, folders left off);
   // origin: where they came from, for the source's first line.
   dump(files, origin = "the course's files") {
