@@ -101,17 +101,31 @@ test('a source that is not TOML, not UTF-8 or of 10 MB gives the check\'s messag
   }
 });
 
-test('a picture that is damaged, not indexed, too wide or of more colours is the check\'s error, as natively', async () => {
+test('a picture of any bit depth, interlaced or not, damaged or of the wrong kind, builds and fails as natively', async () => {
   const { encode } = await import(pathToFileURL(path.join(SITE, 'studio-lib/fast-png/index.js')).href);
   const palette = [[0, 0, 0], [85, 255, 85], [255, 85, 85], [255, 255, 85], [9, 9, 9], [8, 8, 8]];
-  const indexed = (width, height, colour) => encode({ width, height, depth: 8, channels: 1, palette,
-    data: new Uint8Array(width * height).fill(colour) });
+  // A picture of stripes of colours 0-3 (or of one colour), packed at the depth.
+  const indexed = (width, height, { depth = 8, colour = -1, interlace = 'null' } = {}) => {
+    const rowBytes = Math.ceil((width * depth) / 8);
+    const data = new Uint8Array(rowBytes * height);
+    for (let y = 0; y < height; y++) {
+      for (let x = 0; x < width; x++) {
+        const index = colour >= 0 ? colour : (x >> 3) + y & 3;
+        const bit = x * depth;
+        data[y * rowBytes + (bit >> 3)] |= index << (8 - depth - (bit & 7));
+      }
+    }
+    return encode({ width, height, depth, channels: 1, palette, data }, { interlace });
+  };
   const pictures = [
-    ['damaged', Buffer.concat([Buffer.from(indexed(4, 4, 1)).subarray(0, 40), Buffer.alloc(20, 7)])],
+    ['8 bits', indexed(198, 30)],
+    ['4 bits', indexed(97, 11, { depth: 4 })],
+    ['2 bits', indexed(61, 7, { depth: 2 })],
+    ['interlaced', indexed(50, 9, { interlace: 'Adam7' })],
+    ['damaged', Buffer.concat([Buffer.from(indexed(4, 4)).subarray(0, 40), Buffer.alloc(20, 7)])],
     ['truecolour', encode({ width: 4, height: 4, depth: 8, channels: 3, data: new Uint8Array(48) })],
-    ['too wide', indexed(199, 2, 1)],
-    ['colour 5', indexed(4, 4, 5)],
-    ['right', indexed(198, 3, 2)],
+    ['too wide', indexed(199, 2)],
+    ['colour 5', indexed(4, 4, { colour: 5 })],
   ];
   const dir = scratchFolder('studio-pictures');
   const source = fs.readFileSync(COURSES[0], 'utf8') + '\n[pictures]\nwolf = "picture.png"\n';
@@ -122,6 +136,9 @@ test('a picture that is damaged, not indexed, too wide or of more colours is the
     // (The source checked in its own folder, as the studio reads it.)
     const native = coursetoolIn(dir, 'check', 'course.toml');
     assert.equal(checkLines('course.toml', engine.check(source)), native.stderr, what);
+    if (native.status !== 0) continue;
+    assert.equal(coursetoolIn(dir, 'build', 'course.toml', '--zip', 'course.zip').status, 0);
+    assert.deepEqual(Buffer.from(engine.buildZip(source).zip), fs.readFileSync(path.join(dir, 'course.zip')), what);
   }
   engine.putFile('picture.png', null);
   assert.equal(engine.check(source).messages.length, 1, 'a picture taken away is missing');
