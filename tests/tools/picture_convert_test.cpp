@@ -1,5 +1,6 @@
 // Pictures between PNG and the picture format.
 #include <gtest/gtest.h>
+
 #include <png.h>
 
 #include <cstdio>
@@ -48,8 +49,8 @@ void WriteInterlacedPng(const std::string& path, const std::vector<std::uint8_t>
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 2, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 2,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[4] = {{0, 0, 0}, {85, 255, 85}, {255, 85, 85}, {255, 255, 85}};
     png_set_PLTE(png, info, palette, 4);
     png_write_info(png, info);
