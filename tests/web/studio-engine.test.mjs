@@ -63,11 +63,32 @@ function sourceOfTexts(texts) {
   return source;
 }
 
-test('the check says of each bundled source what coursetool check says, in the same words', () => {
-  for (const file of COURSES) {
+// Hard cases of the visual order, as a teacher types them.
+const HARD_CASES = [
+  'חשבו את `3 + 4 * 2`', 'המספר 12 גדול מ-5.', '.נקודה בראש השורה', 'שאלה: מהו x?', '`x^2 + 2x + 1 = 0`',
+  '(שלוש) ועוד (ארבע)', 'הפתרון (`x = 3`) נכון', 'סכום של 1,000 ו-2.5 הוא 1,002.5', 'Hello שלום world', 'מחיר: 50% מ-80 ש"ח',
+  '[1, 2] הם שני מספרים', '-5 הוא שלילי', 'a < b וגם b > c', 'כתבו `f(x) = (x+1)(x-1)` בצורה אחרת', '3.14 ≈ π בערך',
+  '`sin(30°) = 0.5`', 'ראו סעיף (א) - `2(x+1)`:', 'הזווית היא 45°', 'x = 3 או x = -3', 'התשובה: -`1/2`',
+  '1. פריט ראשון', 'מהי ההסתברות P(A|B)?', 'שאלה 2) חשבו', '«ציטוט» ועוד', 'שורה, עם פסיק בסוף,',
+];
+
+test('the check says of each bundled source, the hard cases and a source with mistakes what coursetool check says', () => {
+  const dir = scratchFolder('studio-words');
+  const sample = fs.readFileSync(COURSES[0], 'utf8');
+  // Mistakes the reading finds, and mistakes the build finds (in a source with its author).
+  const unread = sample.replace('answer = "', 'answer = 5\nanswr = "');
+  const unbuilt = sample.replace('hint = "', 'hint = "`x+1 ').replace(/^name = "(.*)"$/m, 'name = "$1 $1 $1 $1 $1 $1"')
+    .replace(/^answer = ".*"$/m, 'answer = "  "') + '\n[course]\nauthor = "דנה"\nedition = 3\n';
+  const sources = [...COURSES];
+  for (const [name, text] of [['hard.toml', sourceOfTexts(HARD_CASES)], ['unread.toml', unread], ['unbuilt.toml', unbuilt]]) {
+    fs.writeFileSync(path.join(dir, name), text);
+    sources.push(path.join(dir, name));
+  }
+  for (const file of sources) {
     const native = coursetool('check', file);
     const answer = engine.check(fs.readFileSync(file, 'utf8'));
     assert.equal(checkLines(file, answer), native.stderr, file);
+    assert.equal(answer.info ? `${file}: ${answer.info}\n` : '', native.stdout, file);
   }
 });
 
@@ -254,15 +275,6 @@ test('the template is the docs\' example, and builds with its picture', () => {
   assert.ok(engine.files()['title.png']);
   assert.equal(engine.check(source).summary, coursetool('check', path.join(SOURCE, 'docs/example/course.toml')).stderr.trim().split('\n').at(-1));
 });
-
-// Hard cases of the visual order, as a teacher types them.
-const HARD_CASES = [
-  'חשבו את `3 + 4 * 2`', 'המספר 12 גדול מ-5.', '.נקודה בראש השורה', 'שאלה: מהו x?', '`x^2 + 2x + 1 = 0`',
-  '(שלוש) ועוד (ארבע)', 'הפתרון (`x = 3`) נכון', 'סכום של 1,000 ו-2.5 הוא 1,002.5', 'Hello שלום world', 'מחיר: 50% מ-80 ש"ח',
-  '[1, 2] הם שני מספרים', '-5 הוא שלילי', 'a < b וגם b > c', 'כתבו `f(x) = (x+1)(x-1)` בצורה אחרת', '3.14 ≈ π בערך',
-  '`sin(30°) = 0.5`', 'ראו סעיף (א) - `2(x+1)`:', 'הזווית היא 45°', 'x = 3 או x = -3', 'התשובה: -`1/2`',
-  '1. פריט ראשון', 'מהי ההסתברות P(A|B)?', 'שאלה 2) חשבו', '«ציטוט» ועוד', 'שורה, עם פסיק בסוף,',
-];
 
 test('bidi-js and FriBidi give the same visual order of every line of both bundled sources and the hard cases', () => {
   const dir = scratchFolder('studio-order');
