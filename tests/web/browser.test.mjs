@@ -758,8 +758,7 @@ test('after the first visit the page and its course start with no network; the p
       const worker = fs.readFileSync(path.join(SITE, 'service-worker.js'), 'utf8');
       assert.equal(kept.active, true);
       assert.deepEqual(kept.names, [/const CACHE = '([^']+)'/.exec(worker)[1]]);
-      assert.deepEqual(kept.files, fs.readdirSync(SITE)
-        .filter(name => name !== 'service-worker.js' && !name.endsWith('.gz')).sort());
+      assert.deepEqual(kept.files, siteFiles(SITE).sort());
 
       const manifest = JSON.parse(fs.readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
       assert.equal(manifest.lang, 'he');
@@ -797,7 +796,7 @@ function cacheName(site) {
 
 // Writes the service worker of a site's folder as the build does; returns its cache's name.
 function writeServiceWorker(site) {
-  const names = fs.readdirSync(site).filter(name => name !== 'service-worker.js' && !name.endsWith('.gz')).join(',');
+  const names = siteFiles(site).join(',');
   const run = spawnSync('cmake', [`-DSITE=${site}`, `-DNAMES=${names}`,
     `-DTEMPLATE=${path.join(SOURCE, 'src/backends/browser/page/service-worker.js.in')}`,
     '-P', path.join(SOURCE, 'src/backends/browser/service_worker.cmake')], { encoding: 'utf8' });
@@ -807,8 +806,15 @@ function writeServiceWorker(site) {
 
 function copySite() {
   const copy = scratchFolder('site');
-  for (const name of fs.readdirSync(SITE)) fs.copyFileSync(path.join(SITE, name), path.join(copy, name));
+  fs.cpSync(SITE, copy, { recursive: true });
   return copy;
+}
+
+// The files the service worker keeps: every file of the site, in its folders (the studio's
+// libraries), but the worker itself and the compressed copies.
+function siteFiles(site) {
+  return fs.readdirSync(site, { recursive: true })
+    .filter(name => fs.statSync(path.join(site, name)).isFile() && name !== 'service-worker.js' && !name.endsWith('.gz'));
 }
 
 test('the service worker\'s cache is named after the site\'s files: a changed file makes a new one', () => {
