@@ -22,12 +22,11 @@ for (const entry of fs.readdirSync(courseFolder, { recursive: true })) {
 }
 const original = fs.readFileSync(path.join(courseFolder, 'five-unit-course.toml'), 'utf8');
 
-// The keys go into the first text line of a question deep in the course (subject 4), after its
-// opening quote.
+// The keys go into the first line of the text of a question deep in the course (subject 4),
+// after its opening quote.
 const lines = original.split('\n');
 const questions = lines.flatMap((line, i) => (line.startsWith('[[subject.chapter.question]]') ? [i] : []));
-const edited = lines.findIndex((line, i) => i > questions[questions.length - 30] && line.trim().startsWith('"') &&
-  line.trim().length < 30);
+const edited = lines.findIndex((line, i) => i > questions[questions.length - 30] && line.startsWith('text = [')) + 1;
 const column = lines[edited].indexOf('"') + 1;
 
 function sourceWith(typed) {

@@ -63,11 +63,32 @@ function sourceOfTexts(texts) {
   return source;
 }
 
-test('the check says of each bundled source what coursetool check says, in the same words', () => {
-  for (const file of COURSES) {
+// Hard cases of the visual order, as a teacher types them.
+const HARD_CASES = [
+  'חשבו את `3 + 4 * 2`', 'המספר 12 גדול מ-5.', '.נקודה בראש השורה', 'שאלה: מהו x?', '`x^2 + 2x + 1 = 0`',
+  '(שלוש) ועוד (ארבע)', 'הפתרון (`x = 3`) נכון', 'סכום של 1,000 ו-2.5 הוא 1,002.5', 'Hello שלום world', 'מחיר: 50% מ-80 ש"ח',
+  '[1, 2] הם שני מספרים', '-5 הוא שלילי', 'a < b וגם b > c', 'כתבו `f(x) = (x+1)(x-1)` בצורה אחרת', '3.14 ≈ π בערך',
+  '`sin(30°) = 0.5`', 'ראו סעיף (א) - `2(x+1)`:', 'הזווית היא 45°', 'x = 3 או x = -3', 'התשובה: -`1/2`',
+  '1. פריט ראשון', 'מהי ההסתברות P(A|B)?', 'שאלה 2) חשבו', '«ציטוט» ועוד', 'שורה, עם פסיק בסוף,',
+];
+
+test('the check says of each bundled source, the hard cases and a source with mistakes what coursetool check says', () => {
+  const dir = scratchFolder('studio-words');
+  const sample = fs.readFileSync(COURSES[0], 'utf8');
+  // Mistakes the reading finds, and mistakes the build finds (in a source with its author).
+  const unread = sample.replace('answer = "', 'answer = 5\nanswr = "');
+  const unbuilt = sample.replace('hint = "', 'hint = "`x+1 ').replace(/^name = "(.*)"$/m, 'name = "$1 $1 $1 $1 $1 $1"')
+    .replace(/^answer = ".*"$/m, 'answer = "  "') + '\n[course]\nauthor = "דנה"\nedition = 3\n';
+  const sources = [...COURSES];
+  for (const [name, text] of [['hard.toml', sourceOfTexts(HARD_CASES)], ['unread.toml', unread], ['unbuilt.toml', unbuilt]]) {
+    fs.writeFileSync(path.join(dir, name), text);
+    sources.push(path.join(dir, name));
+  }
+  for (const file of sources) {
     const native = coursetool('check', file);
     const answer = engine.check(fs.readFileSync(file, 'utf8'));
     assert.equal(checkLines(file, answer), native.stderr, file);
+    assert.equal(answer.info ? `${file}: ${answer.info}\n` : '', native.stdout, file);
   }
 });
 
@@ -78,6 +99,7 @@ test('a source that is not TOML, not UTF-8 or of 10 MB gives the check\'s messag
     ['not-utf8.toml', Buffer.from([0x74, 0x69, 0x74, 0x6c, 0x65, 0x20, 0x3d, 0x20, 0x22, 0xe0, 0xf9, 0x22, 0x0a])],
     ['empty.toml', Buffer.alloc(0)],
     ['huge.toml', Buffer.from('# ' + 'x'.repeat(10 * 1024 * 1024) + '\ntitle = "a"\n')],
+    ['huge-line.toml', Buffer.from('title = "' + 'אב `x+1` '.repeat(1024 * 1024) + '"\nleave = "סיום"\n')],
   ];
   for (const [name, bytes] of cases) {
     fs.writeFileSync(path.join(dir, name), bytes);
@@ -87,19 +109,44 @@ test('a source that is not TOML, not UTF-8 or of 10 MB gives the check\'s messag
     assert.equal(engine.buildZip(new Uint8Array(bytes)).zip, null, name);
     assert.equal(engine.preview(new Uint8Array(bytes), 'title').pixels, null, name);
   }
+  // Whatever the page hands over.
+  for (const odd of [undefined, null, 42, {}]) {
+    assert.ok(engine.check(odd).messages.some(m => m.error));
+    assert.notEqual(engine.preview(odd, odd, odd).error, '');
+    assert.notEqual(engine.tryReply(odd, odd, odd).error, '');
+    assert.equal(engine.buildZip(odd).zip, null);
+    assert.notEqual(engine.dump(odd).error, '');
+  }
+  for (const path of [undefined, null, '', '/etc/passwd', '../../../outside.png']) {
+    assert.notEqual(engine.putFile(path, new Uint8Array(1)), '', String(path));
+  }
 });
 
-test('a picture that is damaged, not indexed, too wide or of more colours is the check\'s error, as natively', async () => {
+test('a picture of any bit depth, interlaced or not, damaged or of the wrong kind, builds and fails as natively', async () => {
   const { encode } = await import(pathToFileURL(path.join(SITE, 'studio-lib/fast-png/index.js')).href);
   const palette = [[0, 0, 0], [85, 255, 85], [255, 85, 85], [255, 255, 85], [9, 9, 9], [8, 8, 8]];
-  const indexed = (width, height, colour) => encode({ width, height, depth: 8, channels: 1, palette,
-    data: new Uint8Array(width * height).fill(colour) });
+  // A picture of stripes of colours 0-3 (or of one colour), packed at the depth.
+  const indexed = (width, height, { depth = 8, colour = -1, interlace = 'null' } = {}) => {
+    const rowBytes = Math.ceil((width * depth) / 8);
+    const data = new Uint8Array(rowBytes * height);
+    for (let y = 0; y < height; y++) {
+      for (let x = 0; x < width; x++) {
+        const index = colour >= 0 ? colour : (x >> 3) + y & 3;
+        const bit = x * depth;
+        data[y * rowBytes + (bit >> 3)] |= index << (8 - depth - (bit & 7));
+      }
+    }
+    return encode({ width, height, depth, channels: 1, palette, data }, { interlace });
+  };
   const pictures = [
-    ['damaged', Buffer.concat([Buffer.from(indexed(4, 4, 1)).subarray(0, 40), Buffer.alloc(20, 7)])],
+    ['8 bits', indexed(198, 30)],
+    ['4 bits', indexed(97, 11, { depth: 4 })],
+    ['2 bits', indexed(61, 7, { depth: 2 })],
+    ['interlaced', indexed(50, 9, { interlace: 'Adam7' })],
+    ['damaged', Buffer.concat([Buffer.from(indexed(4, 4)).subarray(0, 40), Buffer.alloc(20, 7)])],
     ['truecolour', encode({ width: 4, height: 4, depth: 8, channels: 3, data: new Uint8Array(48) })],
-    ['too wide', indexed(199, 2, 1)],
-    ['colour 5', indexed(4, 4, 5)],
-    ['right', indexed(198, 3, 2)],
+    ['too wide', indexed(199, 2)],
+    ['colour 5', indexed(4, 4, { colour: 5 })],
   ];
   const dir = scratchFolder('studio-pictures');
   const source = fs.readFileSync(COURSES[0], 'utf8') + '\n[pictures]\nwolf = "picture.png"\n';
@@ -110,6 +157,9 @@ test('a picture that is damaged, not indexed, too wide or of more colours is the
     // (The source checked in its own folder, as the studio reads it.)
     const native = coursetoolIn(dir, 'check', 'course.toml');
     assert.equal(checkLines('course.toml', engine.check(source)), native.stderr, what);
+    if (native.status !== 0) continue;
+    assert.equal(coursetoolIn(dir, 'build', 'course.toml', '--zip', 'course.zip').status, 0);
+    assert.deepEqual(Buffer.from(engine.buildZip(source).zip), fs.readFileSync(path.join(dir, 'course.zip')), what);
   }
   engine.putFile('picture.png', null);
   assert.equal(engine.check(source).messages.length, 1, 'a picture taken away is missing');
@@ -189,6 +239,16 @@ test('a reply tried is judged in coursetool try\'s words', () => {
   }
 });
 
+test('the ten files built for the pupils\' engine are coursetool build\'s', () => {
+  const dir = scratchFolder('studio-files');
+  const file = COURSES[0];
+  assert.equal(coursetool('build', file, '-o', dir).status, 0);
+  const built = engine.buildFiles(fs.readFileSync(file, 'utf8'));
+  assert.deepEqual(Object.keys(built.files).sort(), fs.readdirSync(dir).sort());
+  for (const name of fs.readdirSync(dir)) assert.deepEqual(Buffer.from(built.files[name]), fs.readFileSync(path.join(dir, name)), name);
+  assert.equal(engine.buildFiles('title = ').files, null);
+});
+
 test('a built course is dumped back to coursetool dump\'s source and pictures', () => {
   const dir = scratchFolder('studio-dump');
   const file = COURSES[1];
@@ -215,15 +275,6 @@ test('the template is the docs\' example, and builds with its picture', () => {
   assert.ok(engine.files()['title.png']);
   assert.equal(engine.check(source).summary, coursetool('check', path.join(SOURCE, 'docs/example/course.toml')).stderr.trim().split('\n').at(-1));
 });
-
-// Hard cases of the visual order, as a teacher types them.
-const HARD_CASES = [
-  'חשבו את `3 + 4 * 2`', 'המספר 12 גדול מ-5.', '.נקודה בראש השורה', 'שאלה: מהו x?', '`x^2 + 2x + 1 = 0`',
-  '(שלוש) ועוד (ארבע)', 'הפתרון (`x = 3`) נכון', 'סכום של 1,000 ו-2.5 הוא 1,002.5', 'Hello שלום world', 'מחיר: 50% מ-80 ש"ח',
-  '[1, 2] הם שני מספרים', '-5 הוא שלילי', 'a < b וגם b > c', 'כתבו `f(x) = (x+1)(x-1)` בצורה אחרת', '3.14 ≈ π בערך',
-  '`sin(30°) = 0.5`', 'ראו סעיף (א) - `2(x+1)`:', 'הזווית היא 45°', 'x = 3 או x = -3', 'התשובה: -`1/2`',
-  '1. פריט ראשון', 'מהי ההסתברות P(A|B)?', 'שאלה 2) חשבו', '«ציטוט» ועוד', 'שורה, עם פסיק בסוף,',
-];
 
 test('bidi-js and FriBidi give the same visual order of every line of both bundled sources and the hard cases', () => {
   const dir = scratchFolder('studio-order');

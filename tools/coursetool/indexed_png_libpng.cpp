@@ -52,11 +52,15 @@ PngReading ReadIndexedPng(std::string_view bytes, int widest, IndexedImage& imag
         reading = PngReading::kTooWide;
     } else {
         if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
+        // An interlaced PNG comes in passes, each filling in more pixels of the same rows.
+        const int passes = png_set_interlace_handling(png);
         png_read_update_info(png, info);
         image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-        for (int y = 0; y < image.height; ++y)
-            png_read_row(png, image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
-                         nullptr);
+        for (int pass = 0; pass < passes; ++pass)
+            for (int y = 0; y < image.height; ++y)
+                png_read_row(png,
+                             image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
+                             nullptr);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return reading;

@@ -14,6 +14,11 @@ using tutor::AppendUtf8;
 using tutor::kCodePagePi;
 using tutor::kPiSign;
 
+// A text of more characters than this is not reordered: no place on the screen holds a tenth of
+// it, so it is too long in any order, and the bidirectional algorithm takes long over so long a
+// line.
+constexpr std::size_t kLongestOrderedText = 1000;
+
 constexpr char32_t kLri = 0x2066;
 constexpr char32_t kPdi = 0x2069;
 
@@ -193,7 +198,8 @@ LaidOutText LayOut(std::string_view utf8, const LayoutOptions& options) {
         return result;
     }
 
-    std::u32string visual = options.bidi && HasHebrewLetter(logical) ? Reorder(logical) : logical;
+    const bool reorder = options.bidi && logical.size() <= kLongestOrderedText && HasHebrewLetter(logical);
+    std::u32string visual = reorder ? Reorder(logical) : logical;
 
     for (std::size_t i = 0; i < logical.size(); ++i) {
         if (IsDirectionMark(logical[i])) continue;

@@ -49,8 +49,8 @@ target_link_options(studio_program PRIVATE
   # The template of a new course: the docs' example and its picture.
   "SHELL:--embed-file ${studio_template}/course.toml@/studio-template/course.toml"
   "SHELL:--embed-file ${studio_template}/title.png@/studio-template/title.png"
-  "-sEXPORTED_FUNCTIONS=['_malloc','_free','_studio_files_changed','_studio_course_folder','_studio_check','_studio_screens','_studio_screen_at','_studio_preview','_studio_try','_studio_build_zip','_studio_dump_folder','_studio_dump']"
-  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']")
+  "-sEXPORTED_FUNCTIONS=['_malloc','_free','_studio_files_changed','_studio_course_folder','_studio_check','_studio_screens','_studio_screen_at','_studio_preview','_studio_try','_studio_build_zip','_studio_build_files','_studio_dump_folder','_studio_dump']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','HEAPU8','UTF8ToString','stringToUTF8','lengthBytesUTF8']")
 
 # The libraries from the lockfile's packages (npm ci in ${studio_page}), each file copied into
 # studio-lib/ with its package's licence; the PNG codec's imports of its two packages point at

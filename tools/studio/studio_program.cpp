@@ -257,6 +257,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* studio_build_zip(const char* source,
     });
 }
 
+// { folder, summary, messages }: the folder of the ten built files (null when the source has
+// errors), for the pupils' engine to play them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* studio_build_files(const char* source, int size) {
+    return Guarded([&] {
+        const Build& b = BuildOf(source, size);
+        return "{\"folder\":" + (b.built ? Json(kBuiltDir) : std::string("null")) +
+               ",\"summary\":" + Json(b.diagnostics.Summary()) + ",\"messages\":" + Messages(b.diagnostics) + "}";
+    });
+}
+
 // The empty folder that studio_dump reads the course's files from.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* studio_dump_folder() {
     std::error_code ec;

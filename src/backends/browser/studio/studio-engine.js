@@ -18,6 +18,7 @@ const kHeight = 200;
 const kZipPath = '/studio/out/course.zip';
 const kTemplate = '/studio-template/course.toml';
 const kTemplatePicture = 'title.png';
+const kNoSource = Symbol('no source');
 
 const bidi = bidiFactory();
 
@@ -167,7 +168,8 @@ class StudioEngine {
     return [this.#source.at, this.#source.size];
   }
 
-  // A C string for the call, freed after it.
+  // Calls the program's function `name` with the source (unless kNoSource), the strings (as C
+  // strings, freed after the call) and the numbers; its answer is JSON, made a result by `read`.
   #call(name, source, strings, more, read) {
     if (this.#broken) throw new Error(this.#broken);
     const p = this.#program;
@@ -178,7 +180,7 @@ class StudioEngine {
       return at;
     });
     try {
-      const args = source === undefined ? [] : this.#sourceArgs(source);
+      const args = source === kNoSource ? [] : this.#sourceArgs(source ?? '');
       const answer = p.UTF8ToString(p[`_${name}`](...args, ...pointers, ...more));
       const value = JSON.parse(answer);
       if (value && value.failed) throw new Error(value.failed);
@@ -255,6 +257,25 @@ class StudioEngine {
     }
   }
 
+  // The ten files the source builds, { files: { "f_tab.dat": bytes, … } | null, summary, messages }
+  // (null when the source has errors): what the pupils' engine plays.
+  buildFiles(source) {
+    try {
+      return this.#call('studio_build_files', source, [], [], (value) => {
+        let files = null;
+        if (value.folder !== null) {
+          files = {};
+          for (const name of this.#FS.readdir(value.folder)) {
+            if (name !== '.' && name !== '..') files[name] = this.#FS.readFile(`${value.folder}/${name}`);
+          }
+        }
+        return { files, summary: value.summary, messages: value.messages };
+      });
+    } catch (error) {
+      return { files: null, summary: '1 error, 0 warnings', messages: [{ line: 0, column: 0, error: true, text: String(error.message ?? error) }] };
+    }
+  }
+
   // files: { NAME: bytes } of the course's ten files (names in any case, folders left off);
   // origin: where they came from, for the source's first line.
   dump(files, origin = "the course's files") {
@@ -267,7 +288,7 @@ class StudioEngine {
         if (!base || base === '.' || base === '..') continue;
         this.#FS.writeFile(`${folder}/${base}`, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
       }
-      return this.#call('studio_dump', undefined, [String(origin)], [], (value) => {
+      return this.#call('studio_dump', kNoSource, [String(origin)], [], (value) => {
         const pictures = {};
         if (value.source !== null) {
           let names = [];
