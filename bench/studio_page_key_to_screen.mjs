@@ -1,8 +1,8 @@
 // The studio's page, key to screen: from a key typed into the editor (its keydown event) to the
 // preview canvas drawn anew, in headless Chromium on the served site, on the 5-unit course — the
 // page's wait for the typing to pause (30 ms), the screen of the line and its preview. A letter goes
-// into a line of a question's text deep in the course and is taken back again, by turns (the line
-// of bench/studio_key_to_screen.mjs), at a fast typist's pace (a key every 120 ms).
+// into the first line of a question's text deep in the course and is taken back again, by turns
+// (the line of bench/studio_key_to_screen.mjs), at a fast typist's pace (a key every 120 ms).
 //
 //   node bench/studio_page_key_to_screen.mjs [SITE] [KEYS]    (SITE: build-web/site, KEYS: 40)
 // It takes playwright-core from tests/web (npm ci there) and the Chromium on the PATH (or CHROMIUM).
@@ -41,8 +41,7 @@ try {
   const line = await page.evaluate(() => {
     const lines = studioPage.editor.getValue().split('\n');
     const questions = lines.flatMap((text, i) => (text.startsWith('[[subject.chapter.question]]') ? [i] : []));
-    const at = lines.findIndex((text, i) => i > questions[questions.length - 30] && text.trim().startsWith('"') &&
-      text.trim().length < 30);
+    const at = lines.findIndex((text, i) => i > questions[questions.length - 30] && text.startsWith('text = [')) + 1;
     studioPage.editor.focus();
     studioPage.editor.setCursor({ line: at, ch: lines[at].indexOf('"') + 1 });
     return at;
