@@ -570,36 +570,37 @@ async function openBuilt(files) {
     dumped.pictures || {});
 }
 
-// The bundled courses' sources, with every picture that stands beside them.
+// The bundled courses' sources, with every picture that stands beside them: each by its path
+// beside the sources ("/" and the path) and the site's file of it (studio-courses/list.json).
 let bundled = { sources: [], pictures: [] };
 async function showBundled() {
   try {
-    const response = await fetch('studio-courses/list');
+    const response = await fetch('studio-courses/list.json');
     if (!response.ok) throw new Error(response.status);
-    const names = (await response.text()).split('\n').filter(Boolean);
-    bundled = { sources: names.filter(n => n.endsWith('.toml')), pictures: names.filter(n => n.endsWith('.png')) };
+    const entries = (await response.json()).map(entry => ({ path: String(entry.path).slice(1), file: entry.file }));
+    bundled = { sources: entries.filter(e => e.path.endsWith('.toml')), pictures: entries.filter(e => e.path.endsWith('.png')) };
   } catch (err) {
     bundled = { sources: [], pictures: [] };
   }
   const list = $('bundled-list');
   list.textContent = '';
-  for (const name of bundled.sources) {
-    const stem = name.replace(/\.toml$/, '');
+  for (const { path } of bundled.sources) {
+    const stem = path.replace(/\.toml$/, '');
     const label = t(`bundledNames.${stem}`);
-    list.append(new Option(label === `bundledNames.${stem}` ? stem : label, name));
+    list.append(new Option(label === `bundledNames.${stem}` ? stem : label, path));
   }
 }
-async function openBundled(name) {
-  const fetched = async path => {
-    const response = await fetch('studio-courses/' + path);
-    if (!response.ok) throw new Error(`${path}: ${response.status}`);
+async function openBundled(path) {
+  const fetched = async entry => {
+    const response = await fetch('studio-courses/' + entry.file);
+    if (!response.ok) throw new Error(`${entry.path}: ${response.status}`);
     return new Uint8Array(await response.arrayBuffer());
   };
   try {
-    const source = new TextDecoder().decode(await fetched(name));
+    const source = new TextDecoder().decode(await fetched(bundled.sources.find(entry => entry.path === path)));
     const pictures = {};
-    for (const path of bundled.pictures) pictures[path] = await fetched(path);
-    await openCourse(name.replace(/\.toml$/, ''), source, pictures);
+    for (const entry of bundled.pictures) pictures[entry.path] = await fetched(entry);
+    await openCourse(path.replace(/\.toml$/, ''), source, pictures);
   } catch (err) {
     note('bundledFailed', { error: err.message || err });
   }
