@@ -160,6 +160,80 @@ test('a whole chapter by the keyboard alone from load, every control visited wit
   }
 });
 
+// The stops of Tab from the screen round to it again, and those that stand out of the page's reading
+// order: a stop that comes after another it stands above, in a column both share, or before, on a
+// line both share (in the direction of the part of the page that holds both). The keys on the
+// screen, one stop, stand as their whole block; the page itself, which the focus passes between the
+// last control and the screen, is none.
+async function tabOrderFaults(page) {
+  await page.focus('#screen');
+  await page.evaluate(() => { window.tabStops = [document.activeElement]; });
+  for (let n = 0; n < 80; n++) {
+    await page.keyboard.press('Tab');
+    const round = await page.evaluate(() => {
+      const e = document.activeElement;
+      if (e.id === 'screen') return true;
+      if (e !== document.body) window.tabStops.push(e.classList.contains('key') ? document.getElementById('touch-keyboard') : e);
+      return false;
+    });
+    if (round) break;
+  }
+  return page.evaluate(() => {
+    const name = e => e.id || e.tagName.toLowerCase();
+    const boxes = window.tabStops.map(e => {
+      const box = e.getBoundingClientRect();
+      return { top: box.top + scrollY, bottom: box.bottom + scrollY, left: box.left + scrollX, right: box.right + scrollX };
+    });
+    const sharedDirection = (a, b) => {
+      let holder = a.parentElement;
+      while (!holder.contains(b)) holder = holder.parentElement;
+      return getComputedStyle(holder).direction;
+    };
+    // Whether b comes before a in the reading order.
+    const before = (a, b, i, j) => {
+      const [p, q] = [boxes[i], boxes[j]];
+      const column = q.left < p.right - 1 && p.left < q.right - 1;
+      const line = q.top < p.bottom - 1 && p.top < q.bottom - 1;
+      if (column && q.bottom <= p.top + 1) return true;
+      if (!line) return false;
+      return sharedDirection(a, b) === 'rtl' ? q.left >= p.right - 1 : q.right <= p.left + 1;
+    };
+    const stops = window.tabStops;
+    const faults = [];
+    for (let i = 0; i < stops.length; i++)
+      for (let j = i + 1; j < stops.length; j++)
+        if (before(stops[i], stops[j], i, j)) faults.push(`${name(stops[j])} after ${name(stops[i])}`);
+    return { stops: stops.map(name), faults };
+  });
+}
+
+test('Tab visits the page in its reading order on a wide window, phones either way up and tablets, in both languages', async () => {
+  const layouts = [
+    { what: 'a wide window, the keys shown', viewport: { width: 1280, height: 800 }, showKeys: true },
+    { what: 'a wide window', viewport: { width: 1366, height: 768 } },
+    { what: 'a phone upright', viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true },
+    { what: 'a phone on its side', viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
+    { what: 'a tablet upright', viewport: { width: 800, height: 1280 }, hasTouch: true },
+    { what: 'a tablet on its side', viewport: { width: 1280, height: 800 }, hasTouch: true },
+  ];
+  for (const locale of ['he-IL', 'en-US']) {
+    for (const { what, showKeys, ...options } of layouts) {
+      const page = await openPage({ ...options, locale });
+      try {
+        if (showKeys) await page.click('#show-keyboard');
+        const keys = Boolean(showKeys || options.hasTouch);
+        assert.equal(await page.isVisible('#touch-keyboard'), keys, `${what}: the keys`);
+        const { stops, faults } = await tabOrderFaults(page);
+        assert.ok(stops.length > 8 && stops.includes('touch-keyboard') === keys,
+          `${locale}, ${what}: Tab comes round to the screen: ${stops}`);
+        assert.deepEqual(faults, [], `${locale}, ${what}: ${stops}`);
+      } finally {
+        await page.context().close();
+      }
+    }
+  }
+});
+
 test('each screen of the tour is read from the accessibility tree as the course source writes its texts', async () => {
   const page = await openPage({ locale: 'he-IL' });
   const course = courseSource(path.join(SOURCE, 'course/sample-course.toml'));
