@@ -14,7 +14,7 @@ import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
 import {
-  COURSE_FILES, courseFolder, frameHash, watchFrames, keyPresses, makeZip, runHeadless, scratchFolder, serve,
+  COURSE_FILES, claimSize, courseFolder, frameHash, watchFrames, keyPresses, makeZip, runHeadless, scratchFolder, serve,
 } from './support.mjs';
 
 const SITE = path.resolve(process.env.TUTOR_WEB_SITE);
@@ -403,7 +403,7 @@ test('Start again and another course ask first in a chapter, and No keeps the ch
   }
 });
 
-test('a course file of more than a few megabytes and a zip bomb are refused at once; the course goes on', async () => {
+test('a course file of more than a few megabytes, a zip bomb and an entry unpacking past its size are refused; the course goes on', async () => {
   const page = await openPage();
   try {
     for (const key of keyPresses(THROUGH_INTRODUCTION)) await pressKey(page, key);
@@ -413,6 +413,13 @@ test('a course file of more than a few megabytes and a zip bomb are refused at o
     await page.setInputFiles('#course-files', { name: 'bomb.zip', mimeType: 'application/zip', buffer: Buffer.from(bomb) });
     await page.waitForFunction(() => document.getElementById('files-note').textContent !== '', null, WAIT);
     assert.equal(await page.textContent('#files-note'), 'bomb.zip could not be read: its files are larger than any course.');
+    // A bomb that claims a small size: unpacked no further than the size it claims.
+    const files = COURSE_FILES.map(name => ({ name, bytes: name === 'f_tab.dat' ? Buffer.alloc(64 << 20) : fs.readFileSync(path.join(COURSE, name)) }));
+    const lying = claimSize(makeZip(path.join(folder, 'lying.zip'), files), 'f_tab.dat', 1650);
+    await page.setInputFiles('#course-files', { name: 'lying.zip', mimeType: 'application/zip', buffer: Buffer.from(lying) });
+    await page.waitForFunction(() => /lying/.test(document.getElementById('files-note').textContent), null, WAIT);
+    assert.equal(await page.textContent('#files-note'),
+      'lying.zip could not be read: f_tab.dat unpacks to more than the size its archive gives it.');
     await page.setInputFiles('#course-files', { name: 'big.zip', mimeType: 'application/zip', buffer: Buffer.alloc(5 << 20) });
     await page.waitForFunction(() => /too large/.test(document.getElementById('files-note').textContent), null, WAIT);
     assert.equal(await page.textContent('#files-note'),

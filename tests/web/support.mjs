@@ -203,6 +203,25 @@ with zipfile.ZipFile(out, 'w') as z:
   return new Uint8Array(fs.readFileSync(file));
 }
 
+// The archive with the size its headers give an entry (the local header's and the directory's)
+// set to `size`: an entry that unpacks past the size it claims.
+export function claimSize(zip, name, size) {
+  const bytes = Buffer.from(zip);
+  const named = (at, length) => bytes.toString('utf8', at, at + length) === name;
+  let at = 0;
+  while (bytes.readUInt32LE(at) === 0x04034b50) {  // the entries, each after its local header
+    const nameLength = bytes.readUInt16LE(at + 26);
+    if (named(at + 30, nameLength)) bytes.writeUInt32LE(size, at + 22);
+    at += 30 + nameLength + bytes.readUInt16LE(at + 28) + bytes.readUInt32LE(at + 18);
+  }
+  while (bytes.readUInt32LE(at) === 0x02014b50) {  // the directory
+    const nameLength = bytes.readUInt16LE(at + 28);
+    if (named(at + 46, nameLength)) bytes.writeUInt32LE(size, at + 24);
+    at += 46 + nameLength + bytes.readUInt16LE(at + 30) + bytes.readUInt16LE(at + 32);
+  }
+  return new Uint8Array(bytes);
+}
+
 // A grades file: 30 little-endian words, rows of the subject grade and four chapter grades.
 export function gradesFile(cells) {
   const bytes = new Uint8Array(60).fill(0xff);

@@ -114,7 +114,7 @@ const TutorZip = (() => {
         } catch (err) {
           throw err instanceof ZipError ? err : new ZipError('entryDamaged', name);
         }
-        if (!content) throw new ZipError('checksum', name);
+        if (!content) throw new ZipError('longerThanClaimed', name);
       } else throw new ZipError('method', name);
       if (content.length !== size || crc32(content) !== crc) throw new ZipError('checksum', name);
       files.push({ name, bytes: content });
