@@ -11,6 +11,16 @@ import zlib from 'node:zlib';
 export const COURSE_FILES = ['f_tab.dat', 'ftx1.que', 'ftx2.que', 'ftx3.que', 'ftx4.que', 'ftx5.que',
   'forward1.pic', 'wolf.pic', 'blank.pic', 'end.pic'];
 
+// The folder the build makes a site's files in under their own names, before it writes the site
+// from them, the files named after their contents (src/backends/browser/write_site.cmake).
+export const plainFolder = site => `${site}-plain`;
+
+// The files of a folder, as their paths under it.
+export function filesUnder(folder, under = '') {
+  return fs.readdirSync(path.join(folder, under), { withFileTypes: true }).flatMap(entry =>
+    (entry.isDirectory() ? filesUnder(folder, path.join(under, entry.name)) : [path.join(under, entry.name)]));
+}
+
 export function scratchFolder(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `tutor-web-${name}-`));
 }

@@ -5,7 +5,7 @@
 'use strict';
 
 const TutorZip = (() => {
-  // What is wrong with an archive, as a reason the page puts into words (page-texts.js), and the
+  // What is wrong with an archive, as a reason the page puts into words (TutorTexts), and the
   // entry it concerns.
   class ZipError extends Error {
     constructor(reason, entry = '') {
