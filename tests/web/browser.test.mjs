@@ -861,6 +861,43 @@ test('the site\'s files are named after their contents, what refers to them too;
   assert.ok(fs.readFileSync(path.join(site, 'index.html'), 'utf8').includes(`<script src="${program}">`));
 });
 
+test('the site\'s writer follows references from folders and between them, and refuses files that refer to one another in a circle', () => {
+  const plain = scratchFolder('plain');
+  const files = {
+    'index.html': '<script type="module" src="./lib/a.js"></script><link rel="stylesheet" href="b.css">b.css.',
+    'lib/a.js': 'import "./c.js";\nfetch("../b.css");\nfetch("c.json");\n',
+    'lib/c.js': 'export const picture = "../img/x.png";',
+    'b.css': 'body { background: url(img/x.png) }',
+    'img/x.png': Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 1, 2]),
+  };
+  for (const [name, contents] of Object.entries(files)) {
+    fs.mkdirSync(path.dirname(path.join(plain, name)), { recursive: true });
+    fs.writeFileSync(path.join(plain, name), contents);
+  }
+  const site = scratchFolder('written');
+  writeSite(plain, site);
+  const written = filesUnder(site).filter(name => !name.endsWith('.gz'));
+  const named = name => written.find(file => unhashed(file) === name);
+  for (const name of written.filter(file => !NAMES_KEPT.includes(file)))
+    assert.equal(/\.([0-9a-f]{8})\.[^.]+$/.exec(name)?.[1], sha256(path.join(site, name)).slice(0, 8), name);
+  const text = name => fs.readFileSync(path.join(site, named(name)), 'utf8');
+  const base = name => path.basename(named(name));
+  assert.equal(text('index.html'), `<script type="module" src="./${named('lib/a.js')}"></script>` +
+    `<link rel="stylesheet" href="${named('b.css')}">b.css.`);
+  assert.equal(text('lib/a.js'), `import "./${base('lib/c.js')}";\nfetch("../${named('b.css')}");\nfetch("c.json");\n`);
+  assert.equal(text('lib/c.js'), `export const picture = "../${named('img/x.png')}";`);
+  assert.equal(text('b.css'), `body { background: url(${named('img/x.png')}) }`);
+
+  fs.writeFileSync(path.join(plain, 'img/x.png'), 'see ../b.css');
+  fs.renameSync(path.join(plain, 'img/x.png'), path.join(plain, 'img/x.svg'));
+  fs.writeFileSync(path.join(plain, 'b.css'), 'body { background: url(img/x.svg) }');
+  const run = spawnSync('cmake', [`-DPLAIN=${plain}`, `-DSITE=${scratchFolder('circle')}`, `-DNAMES=${filesUnder(plain).join(',')}`,
+    `-DTEMPLATE=${path.join(SOURCE, 'src/backends/browser/page/service-worker.js.in')}`,
+    '-P', path.join(SOURCE, 'src/backends/browser/write_site.cmake')], { encoding: 'utf8' });
+  assert.notEqual(run.status, 0);
+  assert.match(run.stderr, /files b\.css, img\/x\.svg, lib\/a\.js\s+cannot\s+be\s+named\s+after\s+their\s+contents/);
+});
+
 // A request to a server, with its headers: resolves to {status, headers, body}.
 function ask(url, headers = {}) {
   return new Promise((resolve, reject) => {
