@@ -761,7 +761,7 @@ test('after the first visit the page and its course start with no network; the p
       const worker = fs.readFileSync(path.join(SITE, 'service-worker.js'), 'utf8');
       assert.equal(kept.active, true);
       assert.deepEqual(kept.names, [/const CACHE = '([^']+)'/.exec(worker)[1]]);
-      assert.deepEqual(kept.files, fs.readdirSync(SITE)
+      assert.deepEqual(kept.files, filesUnder(SITE)
         .filter(name => name !== 'service-worker.js' && !name.endsWith('.gz')).sort());
 
       const manifest = JSON.parse(fs.readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
@@ -910,16 +910,19 @@ function ask(url, headers = {}) {
 }
 
 // scripts/serve-web, without a build, on the site of a build folder, on a port of its choosing.
-// Resolves to {url, stop}.
+// Resolves to {url, stop, log}: log() the requests it answered so far, as [path, status].
 function serveWeb(build) {
   const server = spawn('bash', [path.join(SOURCE, 'scripts/serve-web'), '0'],
-    { env: { ...process.env, SERVE_WEB_BUILD: 'no', BUILD_WEB: build }, stdio: ['ignore', 'pipe', 'inherit'] });
+    { env: { ...process.env, SERVE_WEB_BUILD: 'no', BUILD_WEB: build }, stdio: ['ignore', 'pipe', 'pipe'] });
+  let logged = '';
+  server.stderr.on('data', part => { logged += part; });
+  const log = () => [...logged.matchAll(/"GET (\S+) HTTP\/[\d.]+" (\d+)/g)].map(m => [m[1], Number(m[2])]);
   return new Promise((resolve, reject) => {
     let said = '';
     server.stdout.on('data', part => {
       said += part;
       const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(said);
-      if (found) resolve({ url: found[0], stop: () => server.kill() });
+      if (found) resolve({ url: found[0], stop: () => server.kill(), log });
     });
     server.on('exit', status => reject(new Error(`serve-web ended with ${status}: ${said}`)));
   });
@@ -927,9 +930,23 @@ function serveWeb(build) {
 
 test('scripts/serve-web lets a browser keep the files named after their contents for good, and check the others; gzip to a browser that takes it', async () => {
   const FOR_GOOD = 'public, max-age=31536000, immutable';
-  const { url, stop } = await serveWeb(path.dirname(SITE));
+  const { url, stop, log } = await serveWeb(path.dirname(SITE));
   const files = filesUnder(SITE).filter(name => !name.endsWith('.gz'));
   try {
+    // A first visit, until the service worker keeps the site: each file sent once.
+    const tab = await newTab();
+    try {
+      await tab.goto(url);
+      await until(tab, async count => {
+        const names = await caches.keys();
+        return names.length === 1 && (await (await caches.open(names[0])).keys()).length === count;
+      }, files.length - 1);
+    } finally {
+      await tab.context().close();
+    }
+    const sent = log().filter(([, status]) => status === 200).map(([address]) => address.slice(1) || 'index.html');
+    assert.deepEqual(sent.sort(), files.slice().sort(), 'each file sent once on a first visit');
+
     for (const name of files) {
       const bytes = fs.readFileSync(path.join(SITE, name));
       const packed = await ask(url + name, { 'Accept-Encoding': 'gzip, deflate' });
