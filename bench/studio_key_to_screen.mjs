@@ -5,13 +5,13 @@
 // the source (its messages stand at their lines), the screen of the line and the preview of that
 // screen.
 //
-//   node bench/studio_key_to_screen.mjs [SITE] [KEYS]    (SITE: build-web/site, KEYS: 60)
+//   node bench/studio_key_to_screen.mjs [SITE] [KEYS]    (SITE: build-web/site-plain, the site's files under their own names; KEYS: 60)
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const top = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
-const site = path.resolve(process.argv[2] ?? path.join(top, 'build-web/site'));
+const site = path.resolve(process.argv[2] ?? path.join(top, 'build-web/site-plain'));
 const keys = Number(process.argv[3] ?? 60);
 const courseFolder = path.join(top, 'course');
 

@@ -14,7 +14,7 @@ import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
 import {
-  COURSE_FILES, courseFolder, frameHash, watchFrames, keyPresses, makeZip, runHeadless, scratchFolder, serve,
+  COURSE_FILES, claimSize, courseFolder, frameHash, watchFrames, keyPresses, makeZip, runHeadless, scratchFolder, serve,
 } from './support.mjs';
 
 const SITE = path.resolve(process.env.TUTOR_WEB_SITE);
@@ -157,6 +157,80 @@ test('a whole chapter by the keyboard alone from load, every control visited wit
     assert.deepEqual(await page.evaluate(() => window.drawnFrames), reference.screens.map(s => frameHash(s.rgba)));
   } finally {
     await page.context().close();
+  }
+});
+
+// The stops of Tab from the screen round to it again, and those that stand out of the page's reading
+// order: a stop that comes after another it stands above, in a column both share, or before, on a
+// line both share (in the direction of the part of the page that holds both). The keys on the
+// screen, one stop, stand as their whole block; the page itself, which the focus passes between the
+// last control and the screen, is none.
+async function tabOrderFaults(page) {
+  await page.focus('#screen');
+  await page.evaluate(() => { window.tabStops = [document.activeElement]; });
+  for (let n = 0; n < 80; n++) {
+    await page.keyboard.press('Tab');
+    const round = await page.evaluate(() => {
+      const e = document.activeElement;
+      if (e.id === 'screen') return true;
+      if (e !== document.body) window.tabStops.push(e.classList.contains('key') ? document.getElementById('touch-keyboard') : e);
+      return false;
+    });
+    if (round) break;
+  }
+  return page.evaluate(() => {
+    const name = e => e.id || e.tagName.toLowerCase();
+    const boxes = window.tabStops.map(e => {
+      const box = e.getBoundingClientRect();
+      return { top: box.top + scrollY, bottom: box.bottom + scrollY, left: box.left + scrollX, right: box.right + scrollX };
+    });
+    const sharedDirection = (a, b) => {
+      let holder = a.parentElement;
+      while (!holder.contains(b)) holder = holder.parentElement;
+      return getComputedStyle(holder).direction;
+    };
+    // Whether b comes before a in the reading order.
+    const before = (a, b, i, j) => {
+      const [p, q] = [boxes[i], boxes[j]];
+      const column = q.left < p.right - 1 && p.left < q.right - 1;
+      const line = q.top < p.bottom - 1 && p.top < q.bottom - 1;
+      if (column && q.bottom <= p.top + 1) return true;
+      if (!line) return false;
+      return sharedDirection(a, b) === 'rtl' ? q.left >= p.right - 1 : q.right <= p.left + 1;
+    };
+    const stops = window.tabStops;
+    const faults = [];
+    for (let i = 0; i < stops.length; i++)
+      for (let j = i + 1; j < stops.length; j++)
+        if (before(stops[i], stops[j], i, j)) faults.push(`${name(stops[j])} after ${name(stops[i])}`);
+    return { stops: stops.map(name), faults };
+  });
+}
+
+test('Tab visits the page in its reading order on a wide window, phones either way up and tablets, in both languages', async () => {
+  const layouts = [
+    { what: 'a wide window, the keys shown', viewport: { width: 1280, height: 800 }, showKeys: true },
+    { what: 'a wide window', viewport: { width: 1366, height: 768 } },
+    { what: 'a phone upright', viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true },
+    { what: 'a phone on its side', viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
+    { what: 'a tablet upright', viewport: { width: 800, height: 1280 }, hasTouch: true },
+    { what: 'a tablet on its side', viewport: { width: 1280, height: 800 }, hasTouch: true },
+  ];
+  for (const locale of ['he-IL', 'en-US']) {
+    for (const { what, showKeys, ...options } of layouts) {
+      const page = await openPage({ ...options, locale });
+      try {
+        if (showKeys) await page.click('#show-keyboard');
+        const keys = Boolean(showKeys || options.hasTouch);
+        assert.equal(await page.isVisible('#touch-keyboard'), keys, `${what}: the keys`);
+        const { stops, faults } = await tabOrderFaults(page);
+        assert.ok(stops.length > 8 && stops.includes('touch-keyboard') === keys,
+          `${locale}, ${what}: Tab comes round to the screen: ${stops}`);
+        assert.deepEqual(faults, [], `${locale}, ${what}: ${stops}`);
+      } finally {
+        await page.context().close();
+      }
+    }
   }
 });
 
@@ -329,7 +403,7 @@ test('Start again and another course ask first in a chapter, and No keeps the ch
   }
 });
 
-test('a course file of more than a few megabytes and a zip bomb are refused at once; the course goes on', async () => {
+test('a course file of more than a few megabytes, a zip bomb and an entry unpacking past its size are refused; the course goes on', async () => {
   const page = await openPage();
   try {
     for (const key of keyPresses(THROUGH_INTRODUCTION)) await pressKey(page, key);
@@ -339,6 +413,13 @@ test('a course file of more than a few megabytes and a zip bomb are refused at o
     await page.setInputFiles('#course-files', { name: 'bomb.zip', mimeType: 'application/zip', buffer: Buffer.from(bomb) });
     await page.waitForFunction(() => document.getElementById('files-note').textContent !== '', null, WAIT);
     assert.equal(await page.textContent('#files-note'), 'bomb.zip could not be read: its files are larger than any course.');
+    // A bomb that claims a small size: unpacked no further than the size it claims.
+    const files = COURSE_FILES.map(name => ({ name, bytes: name === 'f_tab.dat' ? Buffer.alloc(64 << 20) : fs.readFileSync(path.join(COURSE, name)) }));
+    const lying = claimSize(makeZip(path.join(folder, 'lying.zip'), files), 'f_tab.dat', 1650);
+    await page.setInputFiles('#course-files', { name: 'lying.zip', mimeType: 'application/zip', buffer: Buffer.from(lying) });
+    await page.waitForFunction(() => /lying/.test(document.getElementById('files-note').textContent), null, WAIT);
+    assert.equal(await page.textContent('#files-note'),
+      'lying.zip could not be read: f_tab.dat unpacks to more than the size its archive gives it.');
     await page.setInputFiles('#course-files', { name: 'big.zip', mimeType: 'application/zip', buffer: Buffer.alloc(5 << 20) });
     await page.waitForFunction(() => /too large/.test(document.getElementById('files-note').textContent), null, WAIT);
     assert.equal(await page.textContent('#files-note'),

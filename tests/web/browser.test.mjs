@@ -9,15 +9,18 @@
 // course), CHROMIUM (the browser); TUTOR_WEB_SCREENSHOTS, when set, a folder for the page's
 // screenshots in both languages.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
 import {
-  COURSE_FILES, courseFolder, frameHash, gradesFile, keyPresses, makeZip, runHeadless, watchFrames,
-  scratchFolder, serve, siteFiles,
+  COURSE_FILES, courseFolder, filesUnder, frameHash, gradesFile, keyPresses, makeZip, plainFolder, runHeadless,
+  watchFrames, scratchFolder, serve,
 } from './support.mjs';
 
 const SITE = path.resolve(process.env.TUTOR_WEB_SITE);
@@ -758,7 +761,8 @@ test('after the first visit the page and its course start with no network; the p
       const worker = fs.readFileSync(path.join(SITE, 'service-worker.js'), 'utf8');
       assert.equal(kept.active, true);
       assert.deepEqual(kept.names, [/const CACHE = '([^']+)'/.exec(worker)[1]]);
-      assert.deepEqual(kept.files, siteFiles(SITE));
+      assert.deepEqual(kept.files, filesUnder(SITE)
+        .filter(name => name !== 'service-worker.js' && !name.endsWith('.gz')).sort());
 
       const manifest = JSON.parse(fs.readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
       assert.equal(manifest.lang, 'he');
@@ -769,7 +773,8 @@ test('after the first visit the page and its course start with no network; the p
         await load(() => tab.reload());
         const reference = runHeadless(TUTOR, courseFolder('offline', COURSE), THROUGH_INTRODUCTION + '1');
         await play(THROUGH_INTRODUCTION + '1', reference);
-        assert.equal(await tab.evaluate(() => fetch('tutor.data?no-such-thing').then(r => r.ok)), true,
+        const data = fs.readdirSync(SITE).find(name => /^tutor\.[0-9a-f]{8}\.data$/.test(name));
+        assert.equal(await tab.evaluate(name => fetch(`${name}?no-such-thing`).then(r => r.ok), data), true,
           'the course comes from the cache');
       } finally {
         await tab.context().setOffline(false);
@@ -794,34 +799,191 @@ function cacheName(site) {
   return /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1];
 }
 
-// Writes the service worker of a site's folder as the build does; returns its cache's name.
-function writeServiceWorker(site) {
-  const names = siteFiles(site).join(',');
-  const run = spawnSync('cmake', [`-DSITE=${site}`, `-DNAMES=${names}`,
+// Writes a site from its files under their own names (a copy of what the build makes them in), as
+// the build does; returns its cache's name.
+function writeSite(plain, site) {
+  const run = spawnSync('cmake', [`-DPLAIN=${plain}`, `-DSITE=${site}`, `-DNAMES=${filesUnder(plain).join(',')}`,
     `-DTEMPLATE=${path.join(SOURCE, 'src/backends/browser/page/service-worker.js.in')}`,
-    '-P', path.join(SOURCE, 'src/backends/browser/service_worker.cmake')], { encoding: 'utf8' });
+    '-P', path.join(SOURCE, 'src/backends/browser/write_site.cmake')], { encoding: 'utf8' });
   assert.equal(run.status, 0, run.stderr);
   return cacheName(site);
 }
 
-function copySite() {
+function copyFolder(folder) {
   const copy = scratchFolder('site');
-  fs.cpSync(SITE, copy, { recursive: true });
+  fs.cpSync(folder, copy, { recursive: true, preserveTimestamps: true });
   return copy;
 }
 
-test('the service worker\'s cache is named after the site\'s files: a changed file makes a new one', () => {
-  const copy = copySite();
-  const built = cacheName(SITE);
-  assert.equal(writeServiceWorker(copy), built, 'the same files, the same cache');
-  const data = fs.readFileSync(path.join(copy, 'tutor.data'));
-  data[data.length - 1] ^= 1;  // a byte of the bundled course
-  fs.writeFileSync(path.join(copy, 'tutor.data'), data);
-  assert.notEqual(writeServiceWorker(copy), built);
+// The files whose names stay from one build to the next; every other is NAME.HASH.EXT.
+const NAMES_KEPT = ['index.html', 'manifest.webmanifest', 'service-worker.js'];
+const sha256 = file => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+const unhashed = name => name.replace(/\.[0-9a-f]{8}(?=\.[^.]+(\.gz)?$)/, '');
+
+test('the site\'s files are named after their contents, what refers to them too; a changed file is a new name and a new cache', () => {
+  const plain = copyFolder(plainFolder(SITE));
+  const site = scratchFolder('written');
+  assert.equal(writeSite(plain, site), cacheName(SITE), 'the same files, the same cache');
+  const files = filesUnder(site).filter(name => !name.endsWith('.gz'));
+  assert.deepEqual(filesUnder(site).sort(), filesUnder(SITE).sort(), 'the same files, the same names');
+  for (const name of files) {
+    assert.ok(filesUnder(site).includes(`${name}.gz`), `${name} has its gzip copy`);
+    if (NAMES_KEPT.includes(name)) continue;
+    const hash = /\.([0-9a-f]{8})\.[^.]+$/.exec(name);
+    assert.ok(hash, `${name} is named after its contents`);
+    assert.equal(hash[1], sha256(path.join(site, name)).slice(0, 8), name);
+  }
+  assert.deepEqual(files.map(unhashed).sort(), filesUnder(plain).concat('service-worker.js').sort());
+  // What the page, the manifest and the program load is there.
+  const text = name => fs.readFileSync(path.join(site, files.find(file => unhashed(file) === name)), 'utf8');
+  const loaded = [...text('index.html').matchAll(/(?:src|href)="([^"]+)"/g)].map(m => m[1])
+    .concat(JSON.parse(text('manifest.webmanifest')).icons.map(icon => icon.src),
+      [...text('tutor.js').matchAll(/"(tutor\.[0-9a-f]{8}\.(?:wasm|data))"/g)].map(m => m[1]));
+  assert.deepEqual(loaded.map(unhashed).sort(), ['icon.png', 'icon.png', 'icon.png', 'manifest.webmanifest',
+    'page-texts.js', 'progress-chart.js', 'touch-keyboard.js', 'tutor-page.js', 'tutor.css', 'tutor.data', 'tutor.js',
+    'tutor.wasm', 'zip-reader.js']);
+  for (const name of loaded) assert.ok(files.includes(name), `${name} is in the site`);
+
+  // A byte of the bundled course changed: a new name for it and for the program that loads it,
+  // the page written again; the other files stand as they were, and the old names are gone.
+  const dates = Object.fromEntries(filesUnder(site).map(name => [name, fs.statSync(path.join(site, name)).mtimeMs]));
+  const data = fs.readFileSync(path.join(plain, 'tutor.data'));
+  data[data.length - 1] ^= 1;
+  fs.writeFileSync(path.join(plain, 'tutor.data'), data);
+  assert.notEqual(writeSite(plain, site), cacheName(SITE));
+  const now = filesUnder(site);
+  const renamed = name => !now.includes(name);
+  assert.deepEqual(Object.keys(dates).filter(renamed).map(unhashed).sort(), ['tutor.data', 'tutor.data.gz', 'tutor.js', 'tutor.js.gz']);
+  assert.deepEqual(now.filter(name => !(name in dates)).map(unhashed).sort(), ['tutor.data', 'tutor.data.gz', 'tutor.js', 'tutor.js.gz']);
+  const rewritten = now.filter(name => name in dates && fs.statSync(path.join(site, name)).mtimeMs !== dates[name]);
+  assert.deepEqual(rewritten.sort(), ['index.html', 'index.html.gz', 'service-worker.js', 'service-worker.js.gz']);
+  const program = now.find(name => /^tutor\.[0-9a-f]{8}\.js$/.test(name));
+  assert.ok(fs.readFileSync(path.join(site, 'index.html'), 'utf8').includes(`<script src="${program}">`));
+});
+
+test('the site\'s writer follows references from folders and between them, and refuses files that refer to one another in a circle', () => {
+  const plain = scratchFolder('plain');
+  const files = {
+    'index.html': '<script type="module" src="./lib/a.js"></script><link rel="stylesheet" href="b.css">b.css.',
+    'lib/a.js': 'import "./c.js";\nfetch("../b.css");\nfetch("c.json");\n',
+    'lib/c.js': 'export const picture = "../img/x.png";',
+    'b.css': 'body { background: url(img/x.png) }',
+    'img/x.png': Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 1, 2]),
+  };
+  for (const [name, contents] of Object.entries(files)) {
+    fs.mkdirSync(path.dirname(path.join(plain, name)), { recursive: true });
+    fs.writeFileSync(path.join(plain, name), contents);
+  }
+  const site = scratchFolder('written');
+  writeSite(plain, site);
+  const written = filesUnder(site).filter(name => !name.endsWith('.gz'));
+  const named = name => written.find(file => unhashed(file) === name);
+  for (const name of written.filter(file => !NAMES_KEPT.includes(file)))
+    assert.equal(/\.([0-9a-f]{8})\.[^.]+$/.exec(name)?.[1], sha256(path.join(site, name)).slice(0, 8), name);
+  const text = name => fs.readFileSync(path.join(site, named(name)), 'utf8');
+  const base = name => path.basename(named(name));
+  assert.equal(text('index.html'), `<script type="module" src="./${named('lib/a.js')}"></script>` +
+    `<link rel="stylesheet" href="${named('b.css')}">b.css.`);
+  assert.equal(text('lib/a.js'), `import "./${base('lib/c.js')}";\nfetch("../${named('b.css')}");\nfetch("c.json");\n`);
+  assert.equal(text('lib/c.js'), `export const picture = "../${named('img/x.png')}";`);
+  assert.equal(text('b.css'), `body { background: url(${named('img/x.png')}) }`);
+
+  fs.writeFileSync(path.join(plain, 'img/x.png'), 'see ../b.css');
+  fs.renameSync(path.join(plain, 'img/x.png'), path.join(plain, 'img/x.svg'));
+  fs.writeFileSync(path.join(plain, 'b.css'), 'body { background: url(img/x.svg) }');
+  const run = spawnSync('cmake', [`-DPLAIN=${plain}`, `-DSITE=${scratchFolder('circle')}`, `-DNAMES=${filesUnder(plain).join(',')}`,
+    `-DTEMPLATE=${path.join(SOURCE, 'src/backends/browser/page/service-worker.js.in')}`,
+    '-P', path.join(SOURCE, 'src/backends/browser/write_site.cmake')], { encoding: 'utf8' });
+  assert.notEqual(run.status, 0);
+  assert.match(run.stderr, /files b\.css, img\/x\.svg, lib\/a\.js\s+cannot\s+be\s+named\s+after\s+their\s+contents/);
+});
+
+// A request to a server, with its headers: resolves to {status, headers, body}.
+function ask(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, response => {
+      const parts = [];
+      response.on('data', part => parts.push(part));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+
+// scripts/serve-web, without a build, on the site of a build folder, on a port of its choosing.
+// Resolves to {url, stop, log}: log() the requests it answered so far, as [path, status].
+function serveWeb(build) {
+  const server = spawn('bash', [path.join(SOURCE, 'scripts/serve-web'), '0'],
+    { env: { ...process.env, SERVE_WEB_BUILD: 'no', BUILD_WEB: build }, stdio: ['ignore', 'pipe', 'pipe'] });
+  let logged = '';
+  server.stderr.on('data', part => { logged += part; });
+  const log = () => [...logged.matchAll(/"GET (\S+) HTTP\/[\d.]+" (\d+)/g)].map(m => [m[1], Number(m[2])]);
+  return new Promise((resolve, reject) => {
+    let said = '';
+    server.stdout.on('data', part => {
+      said += part;
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(said);
+      if (found) resolve({ url: found[0], stop: () => server.kill(), log });
+    });
+    server.on('exit', status => reject(new Error(`serve-web ended with ${status}: ${said}`)));
+  });
+}
+
+test('scripts/serve-web lets a browser keep the files named after their contents for good, and check the others; gzip to a browser that takes it', async () => {
+  const FOR_GOOD = 'public, max-age=31536000, immutable';
+  const { url, stop, log } = await serveWeb(path.dirname(SITE));
+  const files = filesUnder(SITE).filter(name => !name.endsWith('.gz'));
+  try {
+    // A first visit, until the service worker keeps the site: each file sent once.
+    const tab = await newTab();
+    try {
+      await tab.goto(url);
+      await until(tab, async count => {
+        const names = await caches.keys();
+        return names.length === 1 && (await (await caches.open(names[0])).keys()).length === count;
+      }, files.length - 1);
+    } finally {
+      await tab.context().close();
+    }
+    const sent = log().filter(([, status]) => status === 200).map(([address]) => address.slice(1) || 'index.html');
+    assert.deepEqual(sent.sort(), files.slice().sort(), 'each file sent once on a first visit');
+
+    for (const name of files) {
+      const bytes = fs.readFileSync(path.join(SITE, name));
+      const packed = await ask(url + name, { 'Accept-Encoding': 'gzip, deflate' });
+      assert.equal(packed.status, 200, name);
+      assert.equal(packed.headers['content-encoding'], 'gzip', name);
+      assert.deepEqual(zlib.gunzipSync(packed.body), bytes, name);
+      assert.equal(packed.headers['cache-control'], NAMES_KEPT.includes(name) ? 'no-cache' : FOR_GOOD, name);
+      const plain = await ask(url + name);
+      assert.deepEqual([plain.headers['content-encoding'], plain.body], [undefined, bytes], name);
+      assert.equal(plain.headers['cache-control'], packed.headers['cache-control'], name);
+    }
+    // The page by its folder's address, checked again and answered "not modified" while it is the same.
+    const page = await ask(url, { 'Accept-Encoding': 'gzip' });
+    assert.deepEqual([page.status, page.headers['cache-control']], [200, 'no-cache']);
+    assert.deepEqual(zlib.gunzipSync(page.body), fs.readFileSync(path.join(SITE, 'index.html')));
+    assert.ok(page.headers['last-modified']);
+    const again = await ask(url, { 'Accept-Encoding': 'gzip', 'If-Modified-Since': page.headers['last-modified'] });
+    assert.equal(again.status, 304);
+  } finally {
+    stop();
+  }
+  // A file whose name carries another hash than its contents' is none to keep for good.
+  const build = scratchFolder('build');
+  fs.cpSync(SITE, path.join(build, 'site'), { recursive: true });
+  const css = files.find(name => name.endsWith('.css'));
+  fs.appendFileSync(path.join(build, 'site', css), '\n');
+  const changed = await serveWeb(build);
+  try {
+    assert.equal((await ask(changed.url + css)).headers['cache-control'], 'no-cache');
+  } finally {
+    changed.stop();
+  }
 });
 
 test('a new build of the site replaces the files the browser keeps; the next start is of the new version', async () => {
-  const copy = copySite();
+  const plain = copyFolder(plainFolder(SITE));
+  const copy = copyFolder(SITE);
   const site = await serve(copy);
   const tab = await newTab();
   await tab.addInitScript(() => { window.startedControlled = Boolean(navigator.serviceWorker.controller); });
@@ -836,8 +998,8 @@ test('a new build of the site replaces the files the browser keeps; the next sta
         await load(() => tab.reload());
       assert.equal(await tab.evaluate(() => window.startedControlled), true);
 
-      fs.appendFileSync(path.join(copy, 'tutor.css'), '\n#help { outline-offset: 7px; }\n');
-      const next = writeServiceWorker(copy);
+      fs.appendFileSync(path.join(plain, 'tutor.css'), '\n#help { outline-offset: 7px; }\n');
+      const next = writeSite(plain, copy);
       await load(() => tab.reload());
       await tab.waitForFunction(() => tutorPage.newVersion(), null, WAIT);
       await until(tab, name => caches.keys().then(names => names.join() === name), next);

@@ -11,6 +11,16 @@ import zlib from 'node:zlib';
 export const COURSE_FILES = ['f_tab.dat', 'ftx1.que', 'ftx2.que', 'ftx3.que', 'ftx4.que', 'ftx5.que',
   'forward1.pic', 'wolf.pic', 'blank.pic', 'end.pic'];
 
+// The folder the build makes a site's files in under their own names, before it writes the site
+// from them, the files named after their contents (src/backends/browser/write_site.cmake).
+export const plainFolder = site => `${site}-plain`;
+
+// The files of a folder, as their paths under it.
+export function filesUnder(folder, under = '') {
+  return fs.readdirSync(path.join(folder, under), { withFileTypes: true }).flatMap(entry =>
+    (entry.isDirectory() ? filesUnder(folder, path.join(under, entry.name)) : [path.join(under, entry.name)]));
+}
+
 export function scratchFolder(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `tutor-web-${name}-`));
 }
@@ -47,18 +57,6 @@ export function serve(root) {
       close: () => new Promise(done => server.close(done)),
     }));
   });
-}
-
-// The files of a built site the service worker keeps, by their paths in it, sorted: all but the
-// worker itself and the gzip copies.
-export function siteFiles(site, folder = '') {
-  const names = [];
-  for (const entry of fs.readdirSync(path.join(site, folder), { withFileTypes: true })) {
-    const name = folder ? `${folder}/${entry.name}` : entry.name;
-    if (entry.isDirectory()) names.push(...siteFiles(site, name));
-    else if (name !== 'service-worker.js' && !name.endsWith('.gz')) names.push(name);
-  }
-  return folder ? names : names.sort();
 }
 
 // A course folder of its own for a run: the ten files, and a grades file when one is given.
@@ -214,6 +212,25 @@ with zipfile.ZipFile(out, 'w') as z:
   const run = spawnSync('python3', ['-c', program, file, JSON.stringify(list), comment], { encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`the zip could not be made: ${run.stderr}`);
   return new Uint8Array(fs.readFileSync(file));
+}
+
+// The archive with the size its headers give an entry (the local header's and the directory's)
+// set to `size`: an entry that unpacks past the size it claims.
+export function claimSize(zip, name, size) {
+  const bytes = Buffer.from(zip);
+  const named = (at, length) => bytes.toString('utf8', at, at + length) === name;
+  let at = 0;
+  while (bytes.readUInt32LE(at) === 0x04034b50) {  // the entries, each after its local header
+    const nameLength = bytes.readUInt16LE(at + 26);
+    if (named(at + 30, nameLength)) bytes.writeUInt32LE(size, at + 22);
+    at += 30 + nameLength + bytes.readUInt16LE(at + 28) + bytes.readUInt32LE(at + 18);
+  }
+  while (bytes.readUInt32LE(at) === 0x02014b50) {  // the directory
+    const nameLength = bytes.readUInt16LE(at + 28);
+    if (named(at + 46, nameLength)) bytes.writeUInt32LE(size, at + 24);
+    at += 46 + nameLength + bytes.readUInt16LE(at + 30) + bytes.readUInt16LE(at + 32);
+  }
+  return new Uint8Array(bytes);
 }
 
 // A grades file: 30 little-endian words, rows of the subject grade and four chapter grades.

@@ -3,7 +3,7 @@
 # libraries its seams call (studio-lib/), all into the site folder SITE beside the pupils' page.
 # Included by the web build (src/backends/browser): sets STUDIO_SITE_NAMES (the files it puts
 # there, for the service worker) and STUDIO_SITE_FILES (what makes them).
-set(studio_site ${CMAKE_BINARY_DIR}/site)
+set(studio_site ${CMAKE_BINARY_DIR}/site-plain)  # the site's files under their own names
 set(studio_page ${CMAKE_SOURCE_DIR}/src/backends/browser/studio)
 include(${CMAKE_SOURCE_DIR}/tools/coursetool/sources.cmake)
 

@@ -111,6 +111,7 @@ const TutorTexts = (() => {
       entryCutShort: '{entry} קטוע',
       method: '{entry} דחוס בשיטה שאינה נקראת כאן',
       checksum: '{entry} פגום (סכום הביקורת שלו שונה)',
+      longerThanClaimed: '{entry} נפתח לגודל רב מזה שקובץ ה-zip רושם לו',
     },
   };
 
@@ -220,6 +221,7 @@ const TutorTexts = (() => {
       entryCutShort: 'the zip entry {entry} is cut short',
       method: '{entry} is packed in a way not read here',
       checksum: '{entry} is damaged (its check sum differs)',
+      longerThanClaimed: '{entry} unpacks to more than the size its archive gives it',
     },
   };
 

@@ -7,7 +7,8 @@
 // A key is a button. A tap takes no focus and moves no page: the pointer's press is the key, and
 // the click after it is not a second press; a click alone (assistive technology, Enter or Space on
 // a key that has the focus) is the press. The keys are one stop of the Tab order, the arrow keys
-// moving among them.
+// moving among them, and they stand in the page's order where the layout shows them, so that the
+// focus follows the reading order.
 'use strict';
 
 const TutorTouchKeyboard = (() => {
@@ -101,6 +102,16 @@ const TutorTouchKeyboard = (() => {
     next.focus();
   }
 
+  // The keys after the part of the page that the layout shows them after (the style's
+  // --keys-follow: the screen, or the controls beside it), the focus kept.
+  function place(container) {
+    const follows = document.getElementById(getComputedStyle(container).getPropertyValue('--keys-follow').trim());
+    if (!follows || follows.nextElementSibling === container) return;
+    const focused = container.contains(document.activeElement) ? document.activeElement : null;
+    follows.after(container);
+    if (focused) focused.focus({ preventScroll: true });
+  }
+
   function takeTabStop(container, key) {
     for (const other of container.querySelectorAll('.key')) other.tabIndex = other === key ? 0 : -1;
   }
@@ -164,6 +175,8 @@ const TutorTouchKeyboard = (() => {
       if (event.target.classList.contains('key')) takeTabStop(container, event.target);
     });
     container.addEventListener('contextmenu', event => event.preventDefault());
+    place(container);
+    window.addEventListener('resize', () => place(container));
     relabel();
     return { relabel };
   }

@@ -3,9 +3,9 @@
 // use, its grades file and the grade history, kept in the browser's storage (IndexedDB). A page
 // closed or hidden keeps the grade book as leaving the subject would.
 //
-// Each start of the tutor is a fresh instance of the program (createTutor, from tutor.js), which
-// calls Module.page for everything it shows and waits for; Start again begins another, and the
-// one before is left waiting for good. The files live under /save, which is the browser's
+// Each start of the tutor is a fresh instance of the program (createTutor, from its own script),
+// which calls Module.page for everything it shows and waits for; Start again begins another, and
+// the one before is left waiting for good. The files live under /save, which is the browser's
 // storage: /save/bundled/NAME for each course packed with the page, /save/loaded for one loaded
 // on the page (its name in /save/loaded-name), each folder with its own grades file; the file
 // /save/course-in-use says which is in use ("bundled/NAME" or "loaded").
@@ -37,7 +37,7 @@
   const canvas = $('screen');
   const context = canvas.getContext('2d', { alpha: false });
 
-  // The page's language, settled before the first paint (page-texts.js).
+  // The page's language, settled before the first paint (TutorTexts).
   let language = TutorTexts.firstLanguage();
   const t = (key, values) => TutorTexts.text(TutorTexts.tables[language], key, values);
 
@@ -560,7 +560,7 @@
     $('show-keyboard').setAttribute('aria-pressed', String(shown));
     document.body.classList.toggle('with-keys', shown);
   }
-  // On a touch screen the keys stand from the start (page-texts.js), or from the first touch.
+  // On a touch screen the keys stand from the start (TutorTexts.settleBody), or from the first touch.
   function touchSeen() {
     if (touchDevice()) return;
     $('touch-keyboard').dataset.touch = 'yes';

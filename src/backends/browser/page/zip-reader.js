@@ -5,7 +5,7 @@
 'use strict';
 
 const TutorZip = (() => {
-  // What is wrong with an archive, as a reason the page puts into words (page-texts.js), and the
+  // What is wrong with an archive, as a reason the page puts into words (TutorTexts), and the
   // entry it concerns.
   class ZipError extends Error {
     constructor(reason, entry = '') {
@@ -114,7 +114,7 @@ const TutorZip = (() => {
         } catch (err) {
           throw err instanceof ZipError ? err : new ZipError('entryDamaged', name);
         }
-        if (!content) throw new ZipError('checksum', name);
+        if (!content) throw new ZipError('longerThanClaimed', name);
       } else throw new ZipError('method', name);
       if (content.length !== size || crc32(content) !== crc) throw new ZipError('checksum', name);
       files.push({ name, bytes: content });
