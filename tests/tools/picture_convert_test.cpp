@@ -1,6 +1,9 @@
 // Pictures between PNG and the picture format.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <cstdio>
 #include <vector>
 
 #include "backends/desktop/png_screen.h"
@@ -37,6 +40,38 @@ TEST(PictureConvert, PngToPictureAndBack) {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 198; ++x)
             ASSERT_EQ(back.at(x, y), x < 120 ? pixels[static_cast<std::size_t>(y * 120 + x)] : 0) << x << "," << y;
+}
+
+// An indexed PNG of 2 bits a pixel, interlaced (as some painting programs save one).
+void WriteInterlacedPng(const std::string& path, const std::vector<std::uint8_t>& pixels, int width, int height) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 2,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[4] = {{0, 0, 0}, {85, 255, 85}, {255, 85, 85}, {255, 255, 85}};
+    png_set_PLTE(png, info, palette, 4);
+    png_write_info(png, info);
+    png_set_packing(png);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y)
+        rows.push_back(const_cast<png_bytep>(pixels.data() + static_cast<std::ptrdiff_t>(y) * width));
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+TEST(PictureConvert, AnInterlacedPngOfTwoBitsAPixelIsThePictureItShows) {
+    TempDir dir;
+    const auto pixels = Image(61, 13, [](int x, int y) { return static_cast<std::uint8_t>((x / 7 + y) % 4); });
+    ASSERT_EQ(tutor::WriteIndexedPng(dir.file("plain.png"), pixels.data(), 61, 13), "");
+    WriteInterlacedPng(dir.file("interlaced.png"), pixels, 61, 13);
+    ASSERT_EQ(PngToPicture(dir.file("plain.png"), dir.file("plain.pic")), "");
+    ASSERT_EQ(PngToPicture(dir.file("interlaced.png"), dir.file("interlaced.pic")), "");
+    EXPECT_EQ(tutor::testing::ReadBytes(dir.file("interlaced.pic")), tutor::testing::ReadBytes(dir.file("plain.pic")));
 }
 
 TEST(PictureConvert, PicturesThatDoNotFitAreRefused) {

@@ -1,13 +1,10 @@
 #include "picture_convert.h"
 
-#include <png.h>
-
-#include <cstring>
 #include <vector>
 
-#include "backends/desktop/png_screen.h"
 #include "course_files.h"
 #include "file_output.h"
+#include "indexed_png.h"
 #include "screen/picture.h"
 #include "system/whole_file.h"
 
@@ -17,70 +14,26 @@ namespace {
 namespace cf = tutor::course_files;
 using Row = cf::PictureRow;
 
-struct PngImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;  // palette indices
-};
-
-// libpng's complaints become the tool's own message.
-void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void QuietWarning(png_structp, png_const_charp) {}
-
-// The PNG's bytes as libpng reads them; reading past the end is a damaged file.
-struct PngInput {
-    std::string_view bytes;
-    std::size_t at = 0;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t size) {
-    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
-    if (size > input->bytes.size() - input->at) png_error(png, "cut short");
-    std::memcpy(out, input->bytes.data() + input->at, size);
-    input->at += size;
-}
-
-std::string ReadIndexedPng(std::string_view bytes, const std::string& name, PngImage& image) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return name + ": out of memory";
+std::string ReadPictureImage(std::string_view bytes, const std::string& name, IndexedImage& image) {
+    switch (ReadIndexedPng(bytes, tutor::kPictureRowWidth, image)) {
+        case PngReading::kRead: return {};
+        case PngReading::kNoMemory: return name + ": out of memory";
+        case PngReading::kUnreadable: return name + ": not a readable PNG file: save it again as PNG";
+        case PngReading::kNotIndexed:
+            return name + ": not an indexed (palette) PNG; save it with a palette of four colours, index 0 black";
+        case PngReading::kTooWide:
+            return name + ": " + std::to_string(image.width) + " pixels wide; a picture is at most " +
+                   std::to_string(tutor::kPictureRowWidth) + ": crop or scale it to " +
+                   std::to_string(tutor::kPictureRowWidth) + " pixels";
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return name + ": not a readable PNG file: save it again as PNG";
-    }
-    PngInput input{bytes};
-    png_set_read_fn(png, &input, ReadFromMemory);
-    png_read_info(png, info);
-    const int colour_type = png_get_color_type(png, info);
-    image.width = static_cast<int>(png_get_image_width(png, info));
-    image.height = static_cast<int>(png_get_image_height(png, info));
-    std::string problem;
-    if (colour_type != PNG_COLOR_TYPE_PALETTE) {
-        problem = name + ": not an indexed (palette) PNG; save it with a palette of four colours, index 0 black";
-    } else if (image.width > tutor::kPictureRowWidth) {
-        problem = name + ": " + std::to_string(image.width) + " pixels wide; a picture is at most " +
-                  std::to_string(tutor::kPictureRowWidth) + ": crop or scale it to " +
-                  std::to_string(tutor::kPictureRowWidth) + " pixels";
-    } else {
-        if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
-        png_read_update_info(png, info);
-        image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-        for (int y = 0; y < image.height; ++y)
-            png_read_row(png, image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
-                         nullptr);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return problem;
+    return name + ": not a readable PNG file: save it again as PNG";
 }
 
 }  // namespace
 
 std::string PngBytesToPicture(std::string_view png, const std::string& name, cf::Bytes& picture) {
-    PngImage image;
-    std::string problem = ReadIndexedPng(png, name, image);
+    IndexedImage image;
+    std::string problem = ReadPictureImage(png, name, image);
     if (!problem.empty()) return problem;
     std::vector<Row> rows(static_cast<std::size_t>(image.height), Row{});
     for (int y = 0; y < image.height; ++y)
@@ -141,7 +94,7 @@ std::string PictureBytesToPng(std::string_view picture, const std::string& png_p
     while (rows.size() > 1 && rows.back() == Row{}) rows.pop_back();
     std::vector<std::uint8_t> pixels;
     for (const Row& row : rows) pixels.insert(pixels.end(), row.begin(), row.end());
-    return tutor::WriteIndexedPng(png_path, pixels.data(), tutor::kPictureRowWidth, static_cast<int>(rows.size()));
+    return WriteIndexedPngFile(png_path, pixels.data(), tutor::kPictureRowWidth, static_cast<int>(rows.size()));
 }
 
 std::string PictureToPng(const std::string& pic_path, const std::string& png_path) {

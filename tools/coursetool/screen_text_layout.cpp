@@ -1,12 +1,11 @@
 #include "screen_text_layout.h"
 
-#include <fribidi.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "screen/code_page_862.h"
+#include "visual_order.h"
 
 namespace coursetool {
 namespace {
@@ -14,6 +13,11 @@ namespace {
 using tutor::AppendUtf8;
 using tutor::kCodePagePi;
 using tutor::kPiSign;
+
+// A text of more characters than this is not reordered: no place on the screen holds a tenth of
+// it, so it is too long in any order, and the bidirectional algorithm takes long over so long a
+// line.
+constexpr std::size_t kLongestOrderedText = 1000;
 
 constexpr char32_t kLri = 0x2066;
 constexpr char32_t kPdi = 0x2069;
@@ -101,14 +105,7 @@ int ScreenCode(char32_t c) {
     return tutor::Cp862FromUnicode(c);
 }
 
-std::u32string Reorder(const std::u32string& logical) {
-    if (logical.empty()) return logical;
-    std::vector<FriBidiChar> in(logical.begin(), logical.end());
-    std::vector<FriBidiChar> out(in.size() + 1);
-    FriBidiParType base = FRIBIDI_PAR_RTL;
-    fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base, out.data(), nullptr, nullptr, nullptr);
-    return std::u32string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(in.size()));
-}
+std::u32string Reorder(const std::u32string& logical) { return VisualOrder(logical, ParagraphDirection::kRightToLeft); }
 
 }  // namespace
 
@@ -201,7 +198,8 @@ LaidOutText LayOut(std::string_view utf8, const LayoutOptions& options) {
         return result;
     }
 
-    std::u32string visual = options.bidi && HasHebrewLetter(logical) ? Reorder(logical) : logical;
+    const bool reorder = options.bidi && logical.size() <= kLongestOrderedText && HasHebrewLetter(logical);
+    std::u32string visual = reorder ? Reorder(logical) : logical;
 
     for (std::size_t i = 0; i < logical.size(); ++i) {
         if (IsDirectionMark(logical[i])) continue;

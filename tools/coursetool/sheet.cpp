@@ -2,7 +2,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fribidi.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +19,7 @@
 #include "screen/palette.h"
 #include "screen/screen_places.h"
 #include "system/whole_file.h"
+#include "visual_order.h"
 
 namespace coursetool {
 namespace {
@@ -139,19 +139,14 @@ constexpr char kLatinFace[] = "sans-serif";
 // Hebrew letter laid out right to left by the bidirectional algorithm. The PDF keeps the glyphs in
 // that order; a reader of the PDF (pdftotext, a viewer's search) reads them back in logical order.
 std::string Visual(const std::string& logical) {
-    std::vector<FriBidiChar> in;
+    std::u32string in;
     for (std::size_t i = 0; i < logical.size();) {
         const tutor::Utf8Step step = tutor::DecodeUtf8(logical, i);
         in.push_back(step.code_point);
         i += static_cast<std::size_t>(step.bytes);
     }
-    std::vector<FriBidiChar> out(in.size() + 1);
-    FriBidiParType base = FRIBIDI_PAR_ON;
-    if (!in.empty())
-        fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base, out.data(), nullptr, nullptr,
-                        nullptr);
     std::string visual;
-    for (std::size_t i = 0; i < in.size(); ++i) tutor::AppendUtf8(visual, out[i]);
+    for (char32_t c : VisualOrder(in, ParagraphDirection::kAuto)) tutor::AppendUtf8(visual, c);
     return visual;
 }
 

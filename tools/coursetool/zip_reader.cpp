@@ -1,9 +1,8 @@
 #include "zip_reader.h"
 
-#include <zlib.h>
-
 #include <cstdint>
 
+#include "raw_inflate.h"
 #include "zip_writer.h"
 
 namespace coursetool {
@@ -27,21 +26,6 @@ private:
     std::uint32_t Byte(std::size_t at) const { return static_cast<unsigned char>(bytes_[at]); }
     const std::string& bytes_;
 };
-
-// Unpacks a deflated entry of a known size; false when the data is damaged.
-bool Inflate(const std::string& packed, std::size_t size, std::string& out) {
-    out.assign(size, '\0');
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-    stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(size);
-    const int result = inflate(&stream, Z_FINISH);
-    const bool whole = result == Z_STREAM_END && stream.total_out == size;
-    inflateEnd(&stream);
-    return whole;
-}
 
 }  // namespace
 
@@ -94,7 +78,7 @@ std::string ReadZip(const std::string& archive, std::vector<ZipEntry>& entries) 
         } else if (method != 8) {
             return "the zip entry " + entry.name + " is packed in a way not read here (method " +
                    std::to_string(method) + ")";
-        } else if (!Inflate(packed, size, entry.bytes)) {
+        } else if (!InflateRaw(packed, size, entry.bytes)) {
             return "the zip entry " + entry.name + " is damaged";
         }
         if (entry.bytes.size() != size ||
