@@ -5,7 +5,7 @@
 // the source (its messages stand at their lines), the screen of the line and the preview of that
 // screen.
 //
-//   node bench/studio_key_to_screen.mjs [SITE] [KEYS]    (SITE: build-web/site-plain, the site's files under their own names; KEYS: 60)
+//   node bench/studio_key_to_screen.mjs [SITE] [KEYS]    (SITE: build-web/site-plain, KEYS: 60)
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';

@@ -815,12 +815,11 @@ function copyFolder(folder) {
   return copy;
 }
 
-// The files whose names stay from one build to the next; every other is NAME.HASH.EXT.
-// The files whose names stay: the pages (the pupils' and the studio's), the manifest, the worker.
+// The files whose names stay from one build to the next, the pages (the pupils' and the studio's),
+// the manifest and the worker; every other is NAME.HASH.EXT.
 const keepsName = name => /\.(html|webmanifest)$/.test(name) || name === 'service-worker.js';
 const sha256 = file => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
-// A name without its hash: NAME.HASH.EXT, or NAME.HASH for a file without an extension (a licence).
-const unhashed = name => name.replace(/\.[0-9a-f]{8}(?=(\.[^./]+)?(\.gz)?$)/, '');
+const unhashed = name => name.replace(/\.[0-9a-f]{8}(?=\.[^.]+(\.gz)?$)/, '');
 
 test('the site\'s files are named after their contents, what refers to them too; a changed file is a new name and a new cache', () => {
   const plain = copyFolder(plainFolder(SITE));
@@ -831,7 +830,7 @@ test('the site\'s files are named after their contents, what refers to them too;
   for (const name of files) {
     assert.ok(filesUnder(site).includes(`${name}.gz`), `${name} has its gzip copy`);
     if (keepsName(name)) continue;
-    const hash = /\.([0-9a-f]{8})(\.[^./]+)?$/.exec(name);
+    const hash = /\.([0-9a-f]{8})\.[^.]+$/.exec(name);
     assert.ok(hash, `${name} is named after its contents`);
     assert.equal(hash[1], sha256(path.join(site, name)).slice(0, 8), name);
   }

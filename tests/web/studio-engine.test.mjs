@@ -12,9 +12,8 @@ import { pathToFileURL } from 'node:url';
 import { plainFolder, readPng, scratchFolder } from './support.mjs';
 
 const SOURCE = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-// The engine's files under their own names, as the site is built before its files are named
-// after their contents.
-const SITE = plainFolder(path.resolve(process.env.TUTOR_WEB_SITE));
+// The site's files under their own names (the site itself names them after their contents).
+const SITE = plainFolder(process.env.TUTOR_WEB_SITE);
 const COURSETOOL = process.env.TUTOR_COURSETOOL;
 const VISUAL_ORDER_LINES = process.env.TUTOR_VISUAL_ORDER_LINES;
 const COURSES = ['sample-course.toml', 'five-unit-course.toml'].map(name => path.join(SOURCE, 'course', name));

@@ -1,9 +1,10 @@
 # The teachers' studio's program: the course tool's own sources and the engine compiled for the
 # browser (studio.js, studio.wasm), the page's side of it (studio-engine.js) and the JavaScript
-# libraries its seams call (studio-lib/), all into the site folder SITE beside the pupils' page.
+# libraries its seams call (studio-lib/, each licence as LICENSE.txt), all into the folder of the
+# site's files under their own names, beside the pupils' page.
 # Included by the web build (src/backends/browser): sets STUDIO_SITE_NAMES (the files it puts
 # there, for the service worker) and STUDIO_SITE_FILES (what makes them).
-set(studio_site ${CMAKE_BINARY_DIR}/site-plain)  # the site's files under their own names
+set(studio_site ${CMAKE_BINARY_DIR}/site-plain)
 set(studio_page ${CMAKE_SOURCE_DIR}/src/backends/browser/studio)
 include(${CMAKE_SOURCE_DIR}/tools/coursetool/sources.cmake)
 
@@ -61,8 +62,8 @@ if(NOT EXISTS ${studio_modules}/bidi-js/package.json OR NOT EXISTS ${studio_modu
 endif()
 set(studio_library_files
   bidi-js/dist/bidi.mjs=bidi-js/bidi.js bidi-js/LICENSE.txt=bidi-js/LICENSE.txt
-  fflate/esm/browser.js=fflate/browser.js fflate/LICENSE=fflate/LICENSE
-  iobuffer/LICENSE=iobuffer/LICENSE fast-png/LICENSE=fast-png/LICENSE)
+  fflate/esm/browser.js=fflate/browser.js fflate/LICENSE=fflate/LICENSE.txt
+  iobuffer/LICENSE=iobuffer/LICENSE.txt fast-png/LICENSE=fast-png/LICENSE.txt)
 foreach(studio_package_folder fast-png/lib fast-png/lib/helpers iobuffer/lib)
   file(GLOB studio_scripts RELATIVE ${studio_modules} ${studio_modules}/${studio_package_folder}/*.js)
   foreach(studio_script ${studio_scripts})
