@@ -815,8 +815,9 @@ function copyFolder(folder) {
   return copy;
 }
 
-// The files whose names stay from one build to the next; every other is NAME.HASH.EXT.
-const NAMES_KEPT = ['index.html', 'manifest.webmanifest', 'service-worker.js'];
+// The files whose names stay from one build to the next, the pages (the pupils' and the studio's),
+// the manifest and the worker; every other is NAME.HASH.EXT.
+const keepsName = name => /\.(html|webmanifest)$/.test(name) || name === 'service-worker.js';
 const sha256 = file => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
 const unhashed = name => name.replace(/\.[0-9a-f]{8}(?=\.[^.]+(\.gz)?$)/, '');
 
@@ -828,7 +829,7 @@ test('the site\'s files are named after their contents, what refers to them too;
   assert.deepEqual(filesUnder(site).sort(), filesUnder(SITE).sort(), 'the same files, the same names');
   for (const name of files) {
     assert.ok(filesUnder(site).includes(`${name}.gz`), `${name} has its gzip copy`);
-    if (NAMES_KEPT.includes(name)) continue;
+    if (keepsName(name)) continue;
     const hash = /\.([0-9a-f]{8})\.[^.]+$/.exec(name);
     assert.ok(hash, `${name} is named after its contents`);
     assert.equal(hash[1], sha256(path.join(site, name)).slice(0, 8), name);
@@ -840,8 +841,8 @@ test('the site\'s files are named after their contents, what refers to them too;
     .concat(JSON.parse(text('manifest.webmanifest')).icons.map(icon => icon.src),
       [...text('tutor.js').matchAll(/"(tutor\.[0-9a-f]{8}\.(?:wasm|data))"/g)].map(m => m[1]));
   assert.deepEqual(loaded.map(unhashed).sort(), ['icon.png', 'icon.png', 'icon.png', 'manifest.webmanifest',
-    'page-texts.js', 'progress-chart.js', 'touch-keyboard.js', 'tutor-page.js', 'tutor.css', 'tutor.data', 'tutor.js',
-    'tutor.wasm', 'zip-reader.js']);
+    'page-texts.js', 'progress-chart.js', 'studio.html', 'touch-keyboard.js', 'tutor-page.js', 'tutor.css', 'tutor.data',
+    'tutor.js', 'tutor.wasm', 'zip-reader.js']);
   for (const name of loaded) assert.ok(files.includes(name), `${name} is in the site`);
 
   // A byte of the bundled course changed: a new name for it and for the program that loads it,
@@ -878,7 +879,7 @@ test('the site\'s writer follows references from folders and between them, and r
   writeSite(plain, site);
   const written = filesUnder(site).filter(name => !name.endsWith('.gz'));
   const named = name => written.find(file => unhashed(file) === name);
-  for (const name of written.filter(file => !NAMES_KEPT.includes(file)))
+  for (const name of written.filter(file => !keepsName(file)))
     assert.equal(/\.([0-9a-f]{8})\.[^.]+$/.exec(name)?.[1], sha256(path.join(site, name)).slice(0, 8), name);
   const text = name => fs.readFileSync(path.join(site, named(name)), 'utf8');
   const base = name => path.basename(named(name));
@@ -953,7 +954,7 @@ test('scripts/serve-web lets a browser keep the files named after their contents
       assert.equal(packed.status, 200, name);
       assert.equal(packed.headers['content-encoding'], 'gzip', name);
       assert.deepEqual(zlib.gunzipSync(packed.body), bytes, name);
-      assert.equal(packed.headers['cache-control'], NAMES_KEPT.includes(name) ? 'no-cache' : FOR_GOOD, name);
+      assert.equal(packed.headers['cache-control'], keepsName(name) ? 'no-cache' : FOR_GOOD, name);
       const plain = await ask(url + name);
       assert.deepEqual([plain.headers['content-encoding'], plain.body], [undefined, bytes], name);
       assert.equal(plain.headers['cache-control'], packed.headers['cache-control'], name);

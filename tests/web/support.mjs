@@ -28,7 +28,8 @@ export function scratchFolder(name) {
 // The site on 127.0.0.1, on a port of the system's choosing. Resolves to {url, close}.
 export function serve(root) {
   const types = {
-    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css',
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
+    '.css': 'text/css', '.toml': 'text/plain; charset=utf-8',
     '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
     '.webmanifest': 'application/manifest+json',
   };

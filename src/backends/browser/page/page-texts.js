@@ -40,6 +40,7 @@ const TutorTexts = (() => {
     // The bundled courses' names on the page; a course not named here is shown by its folder's name.
     courseNames: { sample: '4–5 יחידות', '5-unit': '5 יחידות' },
     loadCourse: 'טעינת קורס אחר…',
+    toStudio: 'הסטודיו: כתיבת קורס',
     downloadGrades: 'הורדת קובץ הציונים',
     restoreGrades: 'שחזור קובץ ציונים…',
     restoreAnyway: 'לשחזר בכל זאת',
@@ -150,6 +151,7 @@ const TutorTexts = (() => {
     loadedCourse: 'Loaded course: {name}',
     courseNames: { sample: '4–5 units', '5-unit': '5 units' },
     loadCourse: 'Load another course…',
+    toStudio: 'The studio: write a course',
     downloadGrades: 'Download the grades file',
     restoreGrades: 'Restore a grades file…',
     restoreAnyway: 'Restore it all the same',
@@ -263,9 +265,10 @@ const TutorTexts = (() => {
   }
   const touchScreen = () => window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
 
-  // The page's own texts in the language, where they stand in the document.
-  function applyTexts(doc, language) {
-    const table = tables[language];
+  // A page's own texts in the language, where they stand in the document (the studio's page
+  // gives its own tables).
+  function applyTexts(doc, language, from = tables) {
+    const table = from[language];
     const t = key => text(table, key);
     doc.documentElement.lang = table.lang;
     doc.documentElement.dir = table.dir;

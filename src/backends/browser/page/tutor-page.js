@@ -17,7 +17,12 @@
   const COURSE_FILES = ['f_tab.dat', 'ftx1.que', 'ftx2.que', 'ftx3.que', 'ftx4.que', 'ftx5.que',
     'forward1.pic', 'wolf.pic', 'blank.pic', 'end.pic'];
   const PACKED_COURSES = '/courses';
-  const SAVE = '/save';
+  // In the studio (studio.html) the page plays the course being written, in a frame: the studio
+  // hands it the built course, which goes the way of "Load another course…". Its files are kept
+  // apart from the pupils' (another folder of the storage), so that no pupil's course or grades
+  // change.
+  const IN_STUDIO = window.parent !== window && new URLSearchParams(location.search).has('studio');
+  const SAVE = IN_STUDIO ? '/studio-play' : '/save';
   const FOLDERS = { bundled: SAVE + '/bundled', loaded: SAVE + '/loaded' };
   const IN_USE = SAVE + '/course-in-use';
   const LOADED_NAME = SAVE + '/loaded-name';
@@ -293,6 +298,7 @@
       page.running = true;
       setState('playing');
       keepOffline();
+      if (IN_STUDIO) window.parent.postMessage({ type: 'tutor-ready' }, location.origin);
     },
 
     openGraphics() {
@@ -388,7 +394,7 @@
   // The database takes the files in its own time, which a closed page may not have: what the
   // closing save wrote is also kept in the page's synchronous storage until the database has it,
   // and a start that finds it there puts it back.
-  const CLOSING_SAVE = 'tutor-closing-save';
+  const CLOSING_SAVE = IN_STUDIO ? 'tutor-studio-play-closing-save' : 'tutor-closing-save';
   function keepUntilStored() {
     try {
       const files = {};
@@ -749,6 +755,13 @@
   }));
   $('restore-anyway').addEventListener('click', whenReady(() => heldGrades && restoreGrades(heldGrades, true)));
   $('download-grades').addEventListener('click', whenReady(downloadGrades));
+  // The studio's course, from the studio's page alone.
+  window.addEventListener('message', event => {
+    if (!IN_STUDIO || event.origin !== location.origin || event.source !== window.parent) return;
+    const { type, name, zip } = event.data || {};
+    if (type === 'tutor-course' && zip instanceof Uint8Array)
+      whenReady(() => loadCourse([new File([zip], `${safeName(name)}.zip`)]))();
+  });
   $('show-progress').addEventListener('click', () => {
     showProgress();
     $('progress').showModal();
@@ -802,6 +815,7 @@
   }
 
   window.tutorPage = page;
+  if (IN_STUDIO) $('to-studio').hidden = true;  // the studio stands around the page already
   applyLanguage();
   setState('loading');
   startTutor();
