@@ -43,6 +43,7 @@ set_target_properties(studio_program PROPERTIES
 target_link_options(studio_program PRIVATE
   ${studio_exceptions}
   -sENVIRONMENT=web,node
+  -sTOTAL_STACK=5242880  # as the pupils' program: the release's default differs (64 KB on Debian 13)
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   -sMODULARIZE=1
