@@ -750,7 +750,8 @@ test('after the first visit the page and its course start with no network; the p
   try {
     await withPage(tab, async () => {
       await load(() => tab.goto(server.url));
-      // The service worker has kept every file of the site, under the version the build wrote.
+      // The service worker has kept every file of the pupils' page, under the version the build
+      // wrote; the studio's it keeps once the studio asks.
       const kept = await tab.evaluate(async () => {
         const registration = await navigator.serviceWorker.ready;
         const names = await caches.keys();
@@ -761,8 +762,9 @@ test('after the first visit the page and its course start with no network; the p
       const worker = fs.readFileSync(path.join(SITE, 'service-worker.js'), 'utf8');
       assert.equal(kept.active, true);
       assert.deepEqual(kept.names, [/const CACHE = '([^']+)'/.exec(worker)[1]]);
+      assert.ok(keptLater(SITE).includes('studio.html'));
       assert.deepEqual(kept.files, filesUnder(SITE)
-        .filter(name => name !== 'service-worker.js' && !name.endsWith('.gz')).sort());
+        .filter(name => name !== 'service-worker.js' && !name.endsWith('.gz') && !keptLater(SITE).includes(name)).sort());
 
       const manifest = JSON.parse(fs.readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
       assert.equal(manifest.lang, 'he');
@@ -795,6 +797,12 @@ async function until(tab, predicate, arg) {
 }
 
 // The cache the service worker of a site keeps its files in.
+// The files the site's service worker keeps only once a page asks for them (the studio's).
+function keptLater(site) {
+  const list = /const LATER = \[([^\]]*)\]/.exec(fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1];
+  return [...list.matchAll(/'([^']+)'/g)].map(m => m[1]);
+}
+
 function cacheName(site) {
   return /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8'))[1];
 }
@@ -933,20 +941,22 @@ test('scripts/serve-web lets a browser keep the files named after their contents
   const FOR_GOOD = 'public, max-age=31536000, immutable';
   const { url, stop, log } = await serveWeb(path.dirname(SITE));
   const files = filesUnder(SITE).filter(name => !name.endsWith('.gz'));
+  const pupils = files.filter(name => !keptLater(SITE).includes(name));
   try {
-    // A first visit, until the service worker keeps the site: each file sent once.
+    // A first visit, until the service worker keeps the pupils' page: each of its files sent
+    // once, and none of the studio's.
     const tab = await newTab();
     try {
       await tab.goto(url);
       await until(tab, async count => {
         const names = await caches.keys();
         return names.length === 1 && (await (await caches.open(names[0])).keys()).length === count;
-      }, files.length - 1);
+      }, pupils.length - 1);
     } finally {
       await tab.context().close();
     }
     const sent = log().filter(([, status]) => status === 200).map(([address]) => address.slice(1) || 'index.html');
-    assert.deepEqual(sent.sort(), files.slice().sort(), 'each file sent once on a first visit');
+    assert.deepEqual(sent.sort(), pupils.slice().sort(), 'each file sent once on a first visit');
 
     for (const name of files) {
       const bytes = fs.readFileSync(path.join(SITE, name));

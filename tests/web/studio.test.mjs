@@ -370,7 +370,9 @@ test('the studio opens without the network after the first visit, and axe-core f
       await axeViolations(page, `${locale}: asked before deleting`);
       await page.click('#confirm-no');
 
-      // Offline: the page, its editor, the course tool and the course from the storage.
+      // Offline, once the service worker has the studio's files: the page, its editor, the course
+      // tool and the course from the storage.
+      await page.waitForFunction(() => studioPage.keptOffline);
       await page.context().setOffline(true);
       try {
         const typed = await page.evaluate(() => studioPage.editor.getValue());

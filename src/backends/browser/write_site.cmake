@@ -7,8 +7,9 @@
 # - in the pages, scripts and styles, each reference to another file of the site (its path from
 #   the referring file's folder, alone or after "./", between characters that no name holds)
 #   rewritten to the new name; a file is named after its contents once its own references are;
-# - the service worker, from TEMPLATE: the site's files and a cache version made of a hash over
-#   all of them, names and contents, so that any change to any file is a new cache;
+# - the service worker, from TEMPLATE: the site's files (apart, those of LATER: the files it keeps
+#   only when a page asks) and a cache version made of a hash over all of them, names and
+#   contents, so that any change to any file is a new cache;
 # - a gzip copy beside each file (NAME.gz), for a server to send a browser that takes gzip.
 #
 # A file that is the same as the last build's is not written again (its date stays), and files of
@@ -16,6 +17,7 @@
 cmake_minimum_required(VERSION 3.21)
 
 string(REPLACE "," ";" NAMES "${NAMES}")
+string(REPLACE "," ";" LATER "${LATER}")
 set(TEXT_EXTENSIONS html js mjs css webmanifest json svg txt xml)
 set(NOT_NAMED "[.](html|webmanifest)$")
 
@@ -174,13 +176,22 @@ endforeach()
 
 # The service worker's list and version.
 list(SORT written)
+set(later_finals)
+foreach(name ${LATER})
+  list(APPEND later_finals ${final_${id_${name}}})
+endforeach()
 set(FILES "")
+set(LATER_FILES "")
 set(CHECKED "")
 set(all "")
 foreach(final ${written})
   file(SHA256 "${SITE}/${final}" hash)
   string(APPEND all "${final} ${hash}\n")
-  string(APPEND FILES "  '${final}',\n")
+  if(final IN_LIST later_finals)
+    string(APPEND LATER_FILES "  '${final}',\n")
+  else()
+    string(APPEND FILES "  '${final}',\n")
+  endif()
   if(final MATCHES "${NOT_NAMED}")
     string(APPEND CHECKED "  '${final}',\n")
   endif()

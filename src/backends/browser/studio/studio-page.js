@@ -29,6 +29,7 @@ const studio = {
   shown: null,        // the words of the screen shown
   saves: 0,           // saves the storage has taken
   editor: null,
+  keptOffline: false,  // the service worker has the studio's files
   language: () => language,
 };
 window.studioPage = studio;
@@ -829,11 +830,16 @@ $('language').addEventListener('click', () => {
   applyLanguage();
 });
 
-// Kept for use without the network, by the site's one service worker (the pupils' page's); a new
+// Kept for use without the network, by the site's one service worker (the pupils' page's), which
+// keeps the studio's files once the studio asks (studio.keptOffline: they are kept); a new
 // version of the site takes over at once, and serves this page from its next load.
 function keepOffline() {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   const takeOver = worker => { if (worker) worker.postMessage('take-over'); };
+  navigator.serviceWorker.addEventListener('message', event => {
+    if (event.data === 'studio-kept') studio.keptOffline = true;
+  });
+  navigator.serviceWorker.ready.then(registration => registration.active.postMessage('keep-studio'));
   navigator.serviceWorker.register('service-worker.js').then(registration => {
     takeOver(registration.waiting);
     registration.addEventListener('updatefound', () => {
