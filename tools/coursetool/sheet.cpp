@@ -15,9 +15,9 @@
 #include "gradebook/grade_tables.h"
 #include "menu_table_file.h"
 #include "screen/code_page_862.h"
-#include "screen_text_layout.h"
 #include "screen/palette.h"
 #include "screen/screen_places.h"
+#include "screen_text_layout.h"
 #include "system/whole_file.h"
 #include "visual_order.h"
 
