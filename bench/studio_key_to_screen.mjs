@@ -15,7 +15,8 @@ const site = path.resolve(process.argv[2] ?? path.join(top, 'build-web/site-plai
 const keys = Number(process.argv[3] ?? 60);
 const courseFolder = path.join(top, 'course');
 
-const { openStudioEngine } = await import(pathToFileURL(path.join(site, 'studio-engine.js')).href);
+const { studioEngineForNode } = await import(pathToFileURL(path.join(top, 'tests/web/support.mjs')).href);
+const { openStudioEngine } = await import(pathToFileURL(studioEngineForNode(site)).href);
 const engine = await openStudioEngine();
 for (const entry of fs.readdirSync(courseFolder, { recursive: true })) {
   if (entry.endsWith('.png')) engine.putFile(entry, fs.readFileSync(path.join(courseFolder, entry)));

@@ -9,11 +9,13 @@ import path from 'node:path';
 import { before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { plainFolder, readPng, scratchFolder } from './support.mjs';
+import { plainFolder, readPng, scratchFolder, studioEngineForNode } from './support.mjs';
 
 const SOURCE = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-// The site's files under their own names (the site itself names them after their contents).
-const SITE = plainFolder(process.env.TUTOR_WEB_SITE);
+// The engine from the site's files under their own names (the site names its own after their
+// contents), as Node.js runs it.
+const ENGINE = studioEngineForNode(plainFolder(process.env.TUTOR_WEB_SITE));
+const SITE = path.dirname(ENGINE);
 const COURSETOOL = process.env.TUTOR_COURSETOOL;
 const VISUAL_ORDER_LINES = process.env.TUTOR_VISUAL_ORDER_LINES;
 const COURSES = ['sample-course.toml', 'five-unit-course.toml'].map(name => path.join(SOURCE, 'course', name));
@@ -23,7 +25,7 @@ const ordered = [];
 let engine;
 
 before(async () => {
-  const { openStudioEngine } = await import(pathToFileURL(path.join(SITE, 'studio-engine.js')).href);
+  const { openStudioEngine } = await import(pathToFileURL(ENGINE).href);
   engine = await openStudioEngine({
     onVisualOrder: (logical, rightToLeft, visual) => ordered.push([rightToLeft, [...logical], [...visual]]),
   });

@@ -25,6 +25,19 @@ export function scratchFolder(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `tutor-web-${name}-`));
 }
 
+// The studio's engine as Node.js runs it: the path of its module in a copy of the site's files
+// under their own names (PLAIN). Before Node.js 20.19 (Debian 12 has 18) a .js file is taken for a
+// CommonJS one unless a package.json above it says otherwise, so the engine stands there as a .mjs
+// and its libraries' folder is marked as ES modules; the program, studio.js, is the CommonJS
+// module it is.
+export function studioEngineForNode(plain) {
+  const copy = scratchFolder('studio');
+  fs.cpSync(plain, copy, { recursive: true });
+  fs.copyFileSync(path.join(copy, 'studio-engine.js'), path.join(copy, 'studio-engine.mjs'));
+  fs.writeFileSync(path.join(copy, 'studio-lib', 'package.json'), '{ "type": "module" }\n');
+  return path.join(copy, 'studio-engine.mjs');
+}
+
 // The site on 127.0.0.1, on a port of the system's choosing. Resolves to {url, close}.
 export function serve(root) {
   const types = {
